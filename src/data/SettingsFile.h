@@ -1,0 +1,80 @@
+#pragma once
+// The settings file "settings.xml" of the private storage folder: one XML document, enciphered as a whole.
+// Loads it into the settings store and the option mirrors of MainData, writes it again on every save, and
+// gives its file form for export and takes an imported document.
+
+#include "data/SaveData.h"
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QSize>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+class SettingsFile : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString FILE_NAME = QStringLiteral("settings.xml");
+    // Where a file that could not be read is kept (the newest one) before defaults replace it.
+    static inline const QString UNREADABLE_NAME = QStringLiteral("settings.xml.unreadable");
+
+    // One element of a settings document: attributes in writing order, then text or children.
+    struct Node {
+        QString name;
+        QList<QPair<QString, QString>> attributes;
+        QString text;
+        QList<Node> children;
+    };
+
+    explicit SettingsFile(const QString &folder, QObject *parent = nullptr);
+
+    const QString &folder() const { return _folder; }
+    void setFolder(const QString &folder) { _folder = folder; }
+    QString filePath() const;
+    // The main screen's visible area, for the default position of the first desktop call window.
+    void setVisibleArea(const QSize &area) { _visibleArea = area; }
+
+    // Reads the file (enciphered, or plain when it contains "<data>") and applies it; a missing, empty or
+    // unreadable file gives the defaults, written at once (an unreadable one is kept aside first).
+    void load();
+    // The store made at the first apply; owned by this object.
+    SaveData *saveData() const { return _store; }
+    const Node &currentDocument() const { return _current; }
+
+    // Types a parsed document record, gives it to the store (made at the first call) and sets the mirrors.
+    void applySaveData(const QVariantMap &record);
+    // A new document from the store and the mirrors, written to the file. Called for every SAVE.
+    bool save();
+    // Writes a document enciphered as the whole file; on failure the old file stays and a log line says why.
+    bool saveXML(const Node &document);
+    // The file form of the current document, for the export dialog; none when enciphering fails.
+    std::optional<QByteArray> exportSettings() const;
+    // Makes a document text (plain) the current document, applies it and writes it; false when it is not a
+    // settings document.
+    bool importXML(const QString &documentText);
+
+    // The document text: declaration, a line end, one element per line with two blanks per level.
+    static QString documentText(const Node &document, const QString &lineEnd = QStringLiteral("\n"));
+    // The system's line-end sequence.
+    static QString lineEnd();
+    // A settings document text read into nodes and its record; none when it is not a settings document.
+    static std::optional<QPair<Node, QVariantMap>> parseDocument(const QString &text);
+    // The typed content of a parsed record.
+    static SaveData::BaseData typeRecord(const QVariantMap &record);
+    // The call-log date text ("Sat Dec 26 00:15:48 GMT+0000 2026") back into a date; invalid when it is none.
+    static QDateTime parseDateText(const QString &text);
+
+private:
+    Node defaultsDocument() const;
+    Node storeDocument() const;
+    void useDefaults();
+    void keepUnreadable(const QString &why);
+
+    QString _folder;
+    QSize _visibleArea{1024, 768};
+    Node _current;
+    SaveData *_store = nullptr;
+};

@@ -1,0 +1,90 @@
+#pragma once
+// The one application-wide event bus: handlers per type text, run at once in the order they were added.
+
+#include "event/BasicEvent.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+class MainDispatcher {
+public:
+    using Handler = std::function<void(const BasicEvent &)>;
+    using ListenerId = quint64;
+
+    static MainDispatcher &getInstance();
+
+    // Registers fn for type. With an owner, the registration dies with it: fn is never called once the owner
+    // is destroyed. Each call adds a new registration; keep the id to remove it.
+    static ListenerId addEventListener(const QString &type, const QObject *owner, Handler fn);
+    static ListenerId addEventListener(const QString &type, Handler fn)
+    {
+        return addEventListener(type, nullptr, std::move(fn));
+    }
+    // Registers a member function of owner; registering the same one again for the same type has no effect.
+    template <class T, class E>
+    static ListenerId addEventListener(const QString &type, T *owner, void (T::*method)(const E &))
+    {
+        static_assert(std::is_base_of_v<QObject, T> && std::is_base_of_v<BasicEvent, E>);
+        const QByteArray key = methodKey(method);
+        if (ListenerId existing = getInstance().find(type, owner, key))
+            return existing;
+        return getInstance().add(type, owner, key, [owner, method](const BasicEvent &event) {
+            (owner->*method)(static_cast<const E &>(event));
+        });
+    }
+
+    // Removing what is not registered has no effect. A handler removed during a dispatch is not called by it.
+    static void removeEventListener(const QString &type, ListenerId id);
+    template <class T, class E>
+    static void removeEventListener(const QString &type, T *owner, void (T::*method)(const E &))
+    {
+        getInstance().remove(type, getInstance().find(type, owner, methodKey(method)));
+    }
+    // Every registration tied to owner, of any type (a view's clear()).
+    static void removeEventListeners(const QObject *owner);
+
+    // Calls the handlers registered for the event's type now, in order; handlers added meanwhile wait for the
+    // next dispatch. Re-entrant. Returns true.
+    static bool dispatchEvent(const BasicEvent &event);
+    static bool hasEventListener(const QString &type);
+    // There is no event hierarchy: the same test as hasEventListener.
+    static bool willTrigger(const QString &type) { return hasEventListener(type); }
+
+    // Drops every registration (a fresh bus for tests).
+    static void reset();
+
+private:
+    struct Entry {
+        ListenerId id = 0;
+        QPointer<const QObject> owner;
+        bool hasOwner = false;
+        QByteArray key; // identifies a member-function registration; empty for plain functions
+        Handler fn;
+        bool removed = false;
+        bool alive() const { return !removed && (!hasOwner || owner); }
+    };
+    using List = std::vector<std::shared_ptr<Entry>>;
+
+    template <class M> static QByteArray methodKey(M method)
+    {
+        QByteArray key(typeid(M).name());
+        key.append(reinterpret_cast<const char *>(&method), sizeof(method));
+        return key;
+    }
+    ListenerId find(const QString &type, const QObject *owner, const QByteArray &key);
+    ListenerId add(const QString &type, const QObject *owner, const QByteArray &key, Handler fn);
+    void remove(const QString &type, ListenerId id);
+    void prune(List &list);
+
+    std::unordered_map<QString, List> _lists;
+    ListenerId _nextId = 1;
+};

@@ -1,0 +1,280 @@
+#include "platform/display/Graphics.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPathStroker>
+
+namespace {
+QColor colorOf(QRgb rgb, qreal alpha)
+{
+    QColor c = QColor::fromRgb(rgb);
+    c.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
+    return c;
+}
+}
+
+void Graphics::clear()
+{
+    _items.clear();
+    _open = QPainterPath();
+    _filling = false;
+    _stroking = false;
+    _brush = QBrush();
+    _pen = QPen();
+    notify();
+}
+
+void Graphics::beginFill(QRgb rgb, qreal alpha)
+{
+    flushOpen();
+    _brush = QBrush(colorOf(rgb, alpha));
+    _filling = true;
+    _smoothBitmap = true;
+}
+
+void Graphics::beginVerticalGradientFill(const std::vector<QRgb> &colors, const std::vector<qreal> &alphas,
+                                         const std::vector<int> &ratios, qreal top, qreal height)
+{
+    flushOpen();
+    QLinearGradient g(0, top, 0, top + std::max<qreal>(height, 1e-3));
+    const size_t n = std::min({colors.size(), alphas.size(), ratios.size()});
+    for (size_t i = 0; i < n; ++i)
+        g.setColorAt(std::clamp(ratios[i], 0, 255) / 255.0, colorOf(colors[i], alphas[i]));
+    g.setSpread(QGradient::PadSpread);
+    _brush = QBrush(g);
+    _filling = true;
+    _smoothBitmap = true;
+}
+
+void Graphics::beginBitmapFill(const QImage &image, bool repeat, bool smooth)
+{
+    flushOpen();
+    if (repeat) {
+        _brush = QBrush(image);
+    } else {
+        // A non-repeating fill shows the picture once; outside it stays transparent.
+        QImage padded(image.size() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+        padded.fill(Qt::transparent);
+        QPainter p(&padded);
+        p.drawImage(0, 0, image);
+        p.end();
+        _brush = QBrush(padded);
+    }
+    _filling = true;
+    _smoothBitmap = smooth;
+}
+
+void Graphics::endFill()
+{
+    flushOpen();
+    _filling = false;
+    _brush = QBrush();
+}
+
+void Graphics::lineStyle(qreal thickness, QRgb rgb, qreal alpha, bool pixelHinting)
+{
+    flushOpen();
+    if (thickness < 0) {
+        _stroking = false;
+        return;
+    }
+    _pen = QPen(colorOf(rgb, alpha), thickness);
+    _pen.setCosmetic(thickness == 0);
+    _pen.setJoinStyle(Qt::RoundJoin);
+    _pen.setCapStyle(pixelHinting ? Qt::SquareCap : Qt::RoundCap);
+    _stroking = true;
+}
+
+void Graphics::drawRect(qreal x, qreal y, qreal w, qreal h)
+{
+    QPainterPath p;
+    p.addRect(x, y, w, h);
+    add(p);
+}
+
+void Graphics::drawRoundRect(qreal x, qreal y, qreal w, qreal h, qreal ellipseW, qreal ellipseH)
+{
+    if (ellipseH < 0)
+        ellipseH = ellipseW;
+    QPainterPath p;
+    p.addRoundedRect(QRectF(x, y, w, h), ellipseW / 2, ellipseH / 2);
+    add(p);
+}
+
+void Graphics::drawRoundRectComplex(qreal x, qreal y, qreal w, qreal h, qreal tl, qreal tr, qreal bl, qreal br)
+{
+    // Radii larger than half a side would make the corners cross.
+    const qreal lim = std::max<qreal>(0, std::min(w, h) / 2);
+    tl = std::clamp(tl, 0.0, lim);
+    tr = std::clamp(tr, 0.0, lim);
+    bl = std::clamp(bl, 0.0, lim);
+    br = std::clamp(br, 0.0, lim);
+    QPainterPath p;
+    p.moveTo(x + tl, y);
+    p.lineTo(x + w - tr, y);
+    if (tr > 0)
+        p.arcTo(x + w - 2 * tr, y, 2 * tr, 2 * tr, 90, -90);
+    p.lineTo(x + w, y + h - br);
+    if (br > 0)
+        p.arcTo(x + w - 2 * br, y + h - 2 * br, 2 * br, 2 * br, 0, -90);
+    p.lineTo(x + bl, y + h);
+    if (bl > 0)
+        p.arcTo(x, y + h - 2 * bl, 2 * bl, 2 * bl, 270, -90);
+    p.lineTo(x, y + tl);
+    if (tl > 0)
+        p.arcTo(x, y, 2 * tl, 2 * tl, 180, -90);
+    p.closeSubpath();
+    add(p);
+}
+
+void Graphics::drawCircle(qreal x, qreal y, qreal r) { drawEllipse(x - r, y - r, 2 * r, 2 * r); }
+
+void Graphics::drawEllipse(qreal x, qreal y, qreal w, qreal h)
+{
+    QPainterPath p;
+    p.addEllipse(QRectF(x, y, w, h));
+    add(p);
+}
+
+void Graphics::drawPath(const QPainterPath &path) { add(path); }
+
+void Graphics::moveTo(qreal x, qreal y)
+{
+    _open.moveTo(x, y);
+    notify();
+}
+
+void Graphics::lineTo(qreal x, qreal y)
+{
+    if (_open.elementCount() == 0)
+        _open.moveTo(0, 0);
+    _open.lineTo(x, y);
+    notify();
+}
+
+void Graphics::curveTo(qreal cx, qreal cy, qreal x, qreal y)
+{
+    if (_open.elementCount() == 0)
+        _open.moveTo(0, 0);
+    _open.quadTo(cx, cy, x, y);
+    notify();
+}
+
+void Graphics::add(const QPainterPath &path)
+{
+    flushOpen();
+    Item it;
+    it.path = path;
+    it.filled = _filling;
+    it.brush = _brush;
+    it.stroked = _stroking;
+    it.pen = _pen;
+    it.smooth = _smoothBitmap;
+    if (it.filled || it.stroked)
+        _items.push_back(std::move(it));
+    notify();
+}
+
+void Graphics::flushOpen()
+{
+    if (_open.elementCount() == 0)
+        return;
+    QPainterPath p = _open;
+    _open = QPainterPath();
+    Item it;
+    it.path = p;
+    it.filled = _filling;
+    if (_filling)
+        it.path.closeSubpath();
+    it.brush = _brush;
+    it.stroked = _stroking;
+    it.pen = _pen;
+    it.smooth = _smoothBitmap;
+    if (it.filled || it.stroked)
+        _items.push_back(std::move(it));
+}
+
+void Graphics::notify()
+{
+    _boundsValid = false;
+    if (_changed)
+        _changed();
+}
+
+QRectF Graphics::bounds() const
+{
+    if (_boundsValid)
+        return _bounds;
+    QRectF r;
+    auto addItem = [&r](const QPainterPath &path, bool stroked, const QPen &pen) {
+        QRectF b = path.boundingRect();
+        if (stroked) {
+            const qreal h = std::max<qreal>(pen.widthF(), 1) / 2;
+            b.adjust(-h, -h, h, h);
+        }
+        r = r.isNull() ? b : r.united(b);
+    };
+    for (const Item &it : _items)
+        addItem(it.path, it.stroked, it.pen);
+    if (_open.elementCount())
+        addItem(_open, _stroking, _pen);
+    _bounds = r;
+    _boundsValid = true;
+    return r;
+}
+
+bool Graphics::contains(const QPointF &p) const
+{
+    auto hit = [&p](const QPainterPath &path, bool filled, bool stroked, const QPen &pen) {
+        if (filled && path.contains(p))
+            return true;
+        if (stroked) {
+            QPainterPathStroker s;
+            s.setWidth(std::max<qreal>(pen.widthF(), 1));
+            return s.createStroke(path).contains(p);
+        }
+        return false;
+    };
+    for (const Item &it : _items)
+        if (hit(it.path, it.filled, it.stroked, it.pen))
+            return true;
+    return _open.elementCount() && hit(_open, _filling, _stroking, _pen);
+}
+
+QPainterPath Graphics::fillPath() const
+{
+    QPainterPath all;
+    all.setFillRule(Qt::WindingFill);
+    for (const Item &it : _items)
+        if (it.filled)
+            all.addPath(it.path);
+    if (_filling && _open.elementCount()) {
+        QPainterPath o = _open;
+        o.closeSubpath();
+        all.addPath(o);
+    }
+    return all;
+}
+
+void Graphics::paint(QPainter *painter) const
+{
+    auto draw = [painter](const QPainterPath &path, bool filled, const QBrush &brush, bool stroked,
+                          const QPen &pen, bool smooth, bool close) {
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        if (filled) {
+            QPainterPath fp = path;
+            if (close)
+                fp.closeSubpath();
+            painter->fillPath(fp, brush);
+        }
+        if (stroked)
+            painter->strokePath(path, pen);
+    };
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    for (const Item &it : _items)
+        draw(it.path, it.filled, it.brush, it.stroked, it.pen, it.smooth, false);
+    if (_open.elementCount())
+        draw(_open, _filling, _brush, _stroking, _pen, _smoothBitmap, true);
+    painter->restore();
+}

@@ -1,0 +1,352 @@
+#include "platform/display/Stage.h"
+
+#include "platform/display/DisplayNode.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+// The scene hands every pointer and key event to the stage first, then to Qt, so that the input
+// fields (proxied widgets, the only items that accept buttons) still get theirs. Touch reaches us
+// as the primary pointer through the mouse events Qt makes from unhandled touches.
+class Stage::Scene : public QGraphicsScene {
+public:
+    explicit Scene(Stage *stage) : _stage(stage) {}
+    Stage *stage() const { return _stage; }
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *e) override
+    {
+        QPointer<Scene> self(this);
+        _stage->pointerPress(e->scenePos(), e->button(), e->modifiers());
+        if (self)
+            QGraphicsScene::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *e) override
+    {
+        QPointer<Scene> self(this);
+        _stage->pointerRelease(e->scenePos(), e->button(), e->modifiers());
+        if (self)
+            QGraphicsScene::mouseReleaseEvent(e);
+    }
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *e) override
+    {
+        QPointer<Scene> self(this);
+        _stage->pointerMove(e->scenePos(), e->modifiers());
+        if (self)
+            QGraphicsScene::mouseMoveEvent(e);
+    }
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *e) override
+    {
+        QPointer<Scene> self(this);
+        if (e->button() == Qt::LeftButton)
+            _stage->pointerDoubleClick(e->scenePos(), e->modifiers());
+        else
+            _stage->pointerPress(e->scenePos(), e->button(), e->modifiers());
+        if (self)
+            QGraphicsScene::mouseDoubleClickEvent(e);
+    }
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        QPointer<Scene> self(this);
+        _stage->keyPress(e->key(), e->text(), e->modifiers());
+        if (self)
+            QGraphicsScene::keyPressEvent(e);
+    }
+
+private:
+    Stage *_stage;
+};
+
+class Stage::View : public QGraphicsView {
+public:
+    View(Stage *stage) : QGraphicsView(stage->scene()), _stage(stage)
+    {
+        setFrameStyle(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setTransformationAnchor(QGraphicsView::NoAnchor);
+        setResizeAnchor(QGraphicsView::NoAnchor);
+        setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+        viewport()->setMouseTracking(true);
+        resize(stage->stageWidth(), stage->stageHeight());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QGraphicsView::resizeEvent(e);
+        if (_stage)
+            _stage->setSize(e->size().width(), e->size().height());
+    }
+
+private:
+    QPointer<Stage> _stage;
+};
+
+Stage::Stage(int width, int height, QObject *parent)
+    : QObject(parent), _scene(new Scene(this)), _width(std::max(1, width)), _height(std::max(1, height))
+{
+    _scene->setParent(this);
+    _scene->setItemIndexMethod(QGraphicsScene::NoIndex); // nodes move all the time
+    _scene->setSceneRect(0, 0, _width, _height);
+    _root = new DisplayNode(QStringLiteral("root"));
+    _scene->addItem(_root);
+}
+
+Stage::~Stage()
+{
+    delete _view.data();
+    _root = nullptr;
+    delete _scene; // deletes the tree while the stage is still whole
+    _scene = nullptr;
+}
+
+Stage *Stage::of(const QGraphicsScene *scene)
+{
+    auto *s = dynamic_cast<const Scene *>(scene);
+    return s ? s->stage() : nullptr;
+}
+
+QGraphicsScene *Stage::scene() const { return _scene; }
+
+QGraphicsView *Stage::view()
+{
+    if (!_view)
+        _view = new View(this);
+    return _view;
+}
+
+void Stage::setSize(int width, int height)
+{
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (width == _width && height == _height)
+        return;
+    _width = width;
+    _height = height;
+    _scene->setSceneRect(0, 0, width, height);
+    if (_view && _view->size() != QSize(width, height))
+        _view->resize(width, height);
+    emit resized(width, height);
+    _resize.dispatch();
+}
+
+void Stage::setBackground(const QColor &c)
+{
+    _background = c;
+    _scene->setBackgroundBrush(c.alpha() ? QBrush(c) : QBrush());
+}
+
+void Stage::setFrameRate(int fps)
+{
+    fps = std::clamp(fps, 1, 240);
+    if (fps == _frameRate)
+        return;
+    _frameRate = fps;
+    emit frameRateChanged(fps);
+}
+
+DisplayNode *Stage::hitTarget(const QPointF &pos) const
+{
+    DisplayNode *t = _root->hitTarget(pos);
+    return t == _root ? nullptr : t;
+}
+
+void Stage::bubble(PointerEvent &ev, DisplayNode *from)
+{
+    QList<QPointer<DisplayNode>> chain;
+    for (DisplayNode *n = from; n; n = n->parentNode())
+        chain.append(n);
+    for (const QPointer<DisplayNode> &n : chain) {
+        if (!n)
+            continue; // died while an inner listener ran
+        n->dispatchPointer(ev);
+        if (ev.isStopped() || !ev.bubbles)
+            break;
+    }
+    ev.currentTarget = nullptr;
+}
+
+void Stage::pointerPress(const QPointF &pos, Qt::MouseButton button, Qt::KeyboardModifiers mods)
+{
+    QPointer<Stage> self(this);
+    _pointer = pos;
+    DisplayNode *target = hitTarget(pos);
+    updateOver(target);
+    PointerEvent ev;
+    ev.stagePos = pos;
+    ev.target = target;
+    ev.button = button;
+    ev.modifiers = mods;
+    if (button == Qt::RightButton) {
+        ev.type = PointerType::RightPress;
+        bubble(ev, target);
+        return;
+    }
+    if (button != Qt::LeftButton)
+        return;
+    _down = true;
+    _pressTarget = target;
+    ev.type = PointerType::Press;
+    bubble(ev, target);
+    if (!self)
+        return;
+    PointerEvent sev = ev;
+    _press.dispatch(sev);
+}
+
+void Stage::pointerRelease(const QPointF &pos, Qt::MouseButton button, Qt::KeyboardModifiers mods)
+{
+    if (button != Qt::LeftButton)
+        return;
+    QPointer<Stage> self(this);
+    _pointer = pos;
+    _down = false;
+    QPointer<DisplayNode> target = hitTarget(pos);
+    QPointer<DisplayNode> pressed = std::exchange(_pressTarget, {});
+    PointerEvent ev;
+    ev.type = PointerType::Release;
+    ev.stagePos = pos;
+    ev.target = target;
+    ev.button = button;
+    ev.modifiers = mods;
+    bubble(ev, target);
+    if (!self)
+        return;
+    // Release anywhere comes before the click, so a control that watches the stage has settled
+    // its look before its action runs.
+    PointerEvent sev = ev;
+    if (!_release.dispatch(sev) || !self)
+        return;
+    if (pressed && target && pressed->containsNode(target)) {
+        PointerEvent cev = ev;
+        cev.type = PointerType::Click;
+        cev.target = pressed;
+        bubble(cev, pressed);
+    }
+    if (self)
+        updateOver(hitTarget(pos));
+}
+
+void Stage::pointerMove(const QPointF &pos, Qt::KeyboardModifiers mods)
+{
+    QPointer<Stage> self(this);
+    _pointer = pos;
+    DisplayNode *target = hitTarget(pos);
+    updateOver(target);
+    if (!self)
+        return;
+    target = hitTarget(pos); // over/out listeners may have changed the tree
+    PointerEvent ev;
+    ev.type = PointerType::Move;
+    ev.stagePos = pos;
+    ev.target = target;
+    ev.modifiers = mods;
+    bubble(ev, target);
+    if (!self)
+        return;
+    PointerEvent sev = ev;
+    _move.dispatch(sev);
+}
+
+void Stage::pointerDoubleClick(const QPointF &pos, Qt::KeyboardModifiers mods)
+{
+    // Qt sends a double click in place of the second press: it is a press as well.
+    QPointer<Stage> self(this);
+    pointerPress(pos, Qt::LeftButton, mods);
+    if (!self)
+        return;
+    DisplayNode *target = hitTarget(pos);
+    PointerEvent ev;
+    ev.type = PointerType::DoubleClick;
+    ev.stagePos = pos;
+    ev.target = target;
+    ev.button = Qt::LeftButton;
+    ev.modifiers = mods;
+    bubble(ev, target);
+}
+
+void Stage::keyPress(int key, const QString &text, Qt::KeyboardModifiers mods)
+{
+    KeyEvent ev{key, text, mods};
+    _key.dispatch(ev);
+}
+
+void Stage::updateOver(DisplayNode *target)
+{
+    QList<QPointer<DisplayNode>> chain;
+    for (DisplayNode *n = target; n && n != _root; n = n->parentNode())
+        chain.append(n);
+    const QList<QPointer<DisplayNode>> old = std::exchange(_overChain, chain);
+    // Roll-over semantics: each node hears once when the pointer enters or leaves it (or its
+    // children); moving between its own parts is not an out.
+    for (const QPointer<DisplayNode> &n : old) {
+        if (!n || chain.contains(n))
+            continue;
+        PointerEvent ev;
+        ev.type = PointerType::Out;
+        ev.stagePos = _pointer;
+        ev.target = n;
+        ev.bubbles = false;
+        n->dispatchPointer(ev);
+    }
+    for (int i = int(chain.size()) - 1; i >= 0; --i) {
+        const QPointer<DisplayNode> &n = chain[i];
+        if (!n || old.contains(n))
+            continue;
+        PointerEvent ev;
+        ev.type = PointerType::Over;
+        ev.stagePos = _pointer;
+        ev.target = n;
+        ev.bubbles = false;
+        n->dispatchPointer(ev);
+    }
+    updateCursor(target);
+}
+
+void Stage::updateCursor(DisplayNode *)
+{
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    for (const QPointer<DisplayNode> &n : _overChain)
+        if (n && n->handCursor()) {
+            shape = Qt::PointingHandCursor;
+            break;
+        }
+    if (shape == _cursor)
+        return;
+    _cursor = shape;
+    if (_view)
+        _view->viewport()->setCursor(shape);
+}
+
+void Stage::off(ListenerId id)
+{
+    _press.remove(id);
+    _release.remove(id);
+    _move.remove(id);
+    _resize.remove(id);
+    _key.remove(id);
+}
+
+bool Stage::hasStageListeners() const
+{
+    return !_press.isEmpty() || !_release.isEmpty() || !_move.isEmpty() || !_resize.isEmpty() || !_key.isEmpty();
+}
+
+QImage Stage::render() const
+{
+    QImage img(_width, _height, QImage::Format_ARGB32_Premultiplied);
+    img.fill(_background);
+    QPainter p(&img);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    _scene->render(&p, QRectF(0, 0, _width, _height), QRectF(0, 0, _width, _height));
+    return img;
+}
+
+QImage Stage::renderNode(const DisplayNode *node) const { return node ? node->snapshot() : QImage(); }

@@ -1,0 +1,99 @@
+#include "data/MainData.h"
+#include "data/WindowData.h"
+#include "util/AppConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+class MainDataLogTest : public ::testing::Test {
+protected:
+    void SetUp() override { MainData::reset(); }
+    void TearDown() override { MainData::reset(); }
+};
+
+TEST_F(MainDataLogTest, StartsEmptyAndKeepsTheLast200Lines)
+{
+    EXPECT_TRUE(MainData::LOG.isEmpty());
+    for (int i = 1; i <= 200; ++i)
+        MainData::addLog(QStringLiteral("line %1").arg(i));
+    ASSERT_EQ(MainData::LOG.size(), 200);
+    EXPECT_EQ(MainData::LOG.first(), QStringLiteral("line 1"));
+    MainData::addLog(QStringLiteral("line 201"));
+    ASSERT_EQ(MainData::LOG.size(), 200);
+    EXPECT_EQ(MainData::LOG.first(), QStringLiteral("line 2"));
+    EXPECT_EQ(MainData::LOG.last(), QStringLiteral("line 201"));
+}
+
+TEST_F(MainDataLogTest, LoginPasswordsNeverReachTheLog)
+{
+    const QString sending = QStringLiteral(">>>>>>>> SENDING: ");
+    const QString mask = MainData::LOG_PASSWORD_MASK;
+    struct Case {
+        QString message, logged;
+    } cases[] = {
+        {"LOGI1|5551234|s3cret|1.0  Linux 6  10.0.0.2|Sat Dec 26 00:15:48 GMT+0000 2026|LOGGEDIN|",
+         "LOGI1|5551234|" + mask + "|1.0  Linux 6  10.0.0.2|Sat Dec 26 00:15:48 GMT+0000 2026|LOGGEDIN|"},
+        {"LOGI2|5551234|pw|1.0  Android  - Mobile|Sat Dec 26 00:15:48 GMT+0000 2026|",
+         "LOGI2|5551234|" + mask + "|1.0  Android  - Mobile|Sat Dec 26 00:15:48 GMT+0000 2026|"},
+        // A password with the field separator in it is still hidden whole.
+        {"LOGI1|5551234|a|b|c|sys|date|LOGGEDIN|", "LOGI1|5551234|" + mask + "|sys|date|LOGGEDIN|"},
+        {"LOGI2|5551234||sys|date|", "LOGI2|5551234|" + mask + "|sys|date|"},
+        // Cut off: everything after the number is hidden.
+        {"LOGI1|5551234|secretonly", "LOGI1|5551234|" + mask},
+        {"LOGO1|5551234|date|", "LOGO1|5551234|date|"},
+        {"send1|1|2|3|CTI|0|HANGUP|", "send1|1|2|3|CTI|0|HANGUP|"},
+    };
+    for (const auto &c : cases) {
+        MainData::addLog(sending + c.message);
+        EXPECT_EQ(MainData::LOG.last(), sending + c.logged) << c.message.toStdString();
+        EXPECT_EQ(MainData::maskPassword(c.message), c.logged);
+    }
+    // Long and short passwords leave lines of the same length.
+    EXPECT_EQ(MainData::maskPassword(QStringLiteral("LOGI2|1|x|s|d|")).size(),
+              MainData::maskPassword(QStringLiteral("LOGI2|1|xxxxxxxxxxxxxxxxxxxx|s|d|")).size());
+}
+
+TEST_F(MainDataLogTest, InitialValuesAndConfiguredAddresses)
+{
+    EXPECT_FALSE(MainData::MOBILE);
+    EXPECT_TRUE(MainData::INTERNET_ACCESS);
+    EXPECT_FALSE(MainData::CALLS_GROUP);
+    EXPECT_TRUE(MainData::ANIMATE);
+    EXPECT_TRUE(std::isnan(MainData::CALL_POS_X));
+    EXPECT_EQ(MainData::URL_SOCKET_PORT, 7399);
+    EXPECT_EQ(MainData::MAIN_SECTIONS, (QStringList{"Mailbox", "Make A Call", "Call History", "Accounts",
+                                                    "Global Settings", "About"}));
+
+    const AppConfig config = AppConfig::generate(QStringLiteral("cti.example.test"), 7399,
+                                                 QStringLiteral("http://127.0.0.1:8081"));
+    MainData::applyConfig(config);
+    MainData::applyConfig(config); // prefixing happens once however often the configuration is applied
+    EXPECT_EQ(MainData::URL_SOCKET_IP, QStringLiteral("cti.example.test"));
+    EXPECT_EQ(MainData::URL_BASE, QStringLiteral("http://127.0.0.1:8081/php/"));
+    EXPECT_EQ(MainData::URL_MAIL_FE, QStringLiteral("http://127.0.0.1:8081/php/mail_frontend.php"));
+    EXPECT_EQ(MainData::URL_VALID_PASSWORD, QStringLiteral("http://127.0.0.1:8081/php/checkpw2.php"));
+    EXPECT_EQ(MainData::URL_MAIL_ACTION,
+              QStringLiteral("http://127.0.0.1:8081/php/mail_frontend.php?action=LIST&dnis=<dnis>&pw=<pw>"));
+    EXPECT_EQ(MainData::URL_EMAIL_LOG, config.logUrl);
+    EXPECT_TRUE(MainData::URL_WC_AUDIO.contains(QStringLiteral("GetFile=<domainid>&ip=<systemip>")));
+}
+
+TEST(WindowDataTest, ContentSizeFollowsPaddingsAndMaximisedState)
+{
+    WindowData bare(QString(), 915, 629, 0, 0, 0, 0);
+    EXPECT_EQ(bare.appWidth(), 915);
+    EXPECT_EQ(bare.appHeight(), 629);
+
+    WindowData w(QStringLiteral("normal"), 400, 300);
+    EXPECT_EQ(w.appWidth(), 386);
+    EXPECT_EQ(w.appHeight(), 286);
+    EXPECT_EQ(w.cornerRad(), 20);
+    EXPECT_EQ(w.shadowBlur(), 200);
+    w.isMaximized = true;
+    EXPECT_EQ(w.appWidth(), 386); // only the next outer size takes it into account
+    w.setWinWidth(400);
+    w.setWinHeight(300);
+    EXPECT_EQ(w.appWidth(), 400);
+    EXPECT_EQ(w.appHeight(), 300);
+}

@@ -1,0 +1,257 @@
+#include "ctisim/CtiSim.h"
+
+#include "platform/time/Clock.h"
+#include "util/Blender.h"
+
+#include <QDateTime>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+// The rest of the line after the first n words.
+QString restAfter(const QString &line, int n)
+{
+    QString s = line.trimmed();
+    for (int i = 0; i < n; ++i) {
+        const qsizetype space = s.indexOf(' ');
+        if (space < 0)
+            return {};
+        s = s.mid(space + 1).trimmed();
+    }
+    return s;
+}
+
+QString yes(bool ok, const QString &what = {})
+{
+    if (!ok)
+        return QStringLiteral("error no connection");
+    return what.isEmpty() ? QStringLiteral("ok") : QStringLiteral("ok ") + what;
+}
+
+} // namespace
+
+CtiSim::CtiSim(QObject *parent) : QObject(parent)
+{
+    _server.setLogger([this](const QString &l) { log(l); });
+    _web.setLogger([this](const QString &l) { log(l); });
+}
+
+CtiSim::~CtiSim() = default;
+
+bool CtiSim::listen(const QString &host, quint16 port, quint16 httpPort, QString *error)
+{
+    const QHostAddress address(host == QLatin1String("localhost") ? QStringLiteral("127.0.0.1") : host);
+    const QHostAddress bind = address.isNull() ? QHostAddress(QHostAddress::LocalHost) : address;
+    return _server.listen(bind, port, error) && _web.listen(bind, httpPort, error);
+}
+
+void CtiSim::setConfig(const AppConfig &config)
+{
+    _config = config;
+    Blender::configure(config);
+    _server.setConfig(config);
+    _web.setConfig(config);
+}
+
+void CtiSim::setScenario(const CtiScenario &scenario)
+{
+    _server.setScenario(scenario);
+    _web.setScenario(scenario);
+}
+
+bool CtiSim::setLogFile(const QString &file)
+{
+    auto f = std::make_unique<QFile>(file);
+    if (!f->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return false;
+    _logFile = std::move(f);
+    return true;
+}
+
+void CtiSim::log(const QString &line)
+{
+    _logLines << line;
+    const QByteArray out = line.toUtf8() + '\n';
+    if (_logFile) {
+        _logFile->write(out);
+        _logFile->flush();
+    }
+    if (_logToStdout) {
+        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+        std::fflush(stdout);
+    }
+}
+
+QString CtiSim::help()
+{
+    return QStringLiteral(
+        "commands:\n"
+        "  send TEXT                      send one message text\n"
+        "  split OFFSETS TEXT             one packet cut at byte offsets (e.g. 5,13,30)\n"
+        "  many TEXT ;; TEXT ...          several packets in one write\n"
+        "  corrupt length|padding|oversize|undersize\n"
+        "  close | drop | refuse MS       close or reset the link; refuse connections for MS\n"
+        "  exit [EXTRA] | message TEXT | update [EXTRA] | forceupdate [EXTRA]\n"
+        "  call ACCOUNT NUMBER [NAME]     inbound call (CALLSTART), answers: ok REF\n"
+        "  outbound ACCOUNT NUMBER [NAME] | fax ACCOUNT NUMBER [NAME] | faxout ACCOUNT NUMBER [NAME]\n"
+        "  faxstart REF                   the live call becomes a fax\n"
+        "  meetme CONF ACCOUNT NUMBER:ROLE[,NUMBER:ROLE...]   answers: ok REF REF ...\n"
+        "  status REF STATUS [EXTRA1 [EXTRA2]]\n"
+        "  sequence REF STEP_MS STATUS[,STATUS...]\n"
+        "  end REF | endstatus REF INFO | faxend REF [EXTRA] | nak REF\n"
+        "  ring ACCOUNT NUMBER DURATION_MS [NAME]   a call that rings and hangs up by itself\n"
+        "  makecallresult TEXT\n"
+        "  scenario FILE | loggedin | received | help | quit");
+}
+
+QString CtiSim::execute(const QString &input)
+{
+    const QString line = input.trimmed();
+    const QStringList words = line.split(' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return QStringLiteral("error empty command");
+    const QString cmd = words[0].toLower();
+    auto lookup = [this](const QString &ref) { return _server.call(ref); };
+    auto unknownCall = [](const QString &ref) { return QStringLiteral("error no call %1").arg(ref); };
+
+    if (cmd == QLatin1String("send"))
+        return yes(_server.sendText(restAfter(line, 1)));
+    if (cmd == QLatin1String("split") && words.size() >= 3) {
+        QList<int> offsets;
+        for (const QString &o : words[1].split(',', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int v = o.toInt(&ok);
+            if (!ok)
+                return QStringLiteral("error bad offset %1").arg(o);
+            offsets << v;
+        }
+        return yes(_server.sendSplit(restAfter(line, 2), offsets));
+    }
+    if (cmd == QLatin1String("many")) {
+        QStringList texts;
+        for (const QString &t : restAfter(line, 1).split(QStringLiteral(";;")))
+            texts << t.trimmed();
+        return yes(_server.sendMany(texts));
+    }
+    if (cmd == QLatin1String("corrupt") && words.size() == 2) {
+        const auto kind = CtiPacket::corruptFromName(words[1]);
+        if (!kind)
+            return QStringLiteral("error unknown corruption %1").arg(words[1]);
+        return yes(_server.sendCorrupt(*kind));
+    }
+    if (cmd == QLatin1String("close") || cmd == QLatin1String("drop")) {
+        const bool was = _server.isConnected();
+        cmd == QLatin1String("close") ? _server.closeConnection() : _server.dropConnection();
+        return yes(was);
+    }
+    if (cmd == QLatin1String("refuse") && words.size() == 2) {
+        bool ok = false;
+        const qint64 ms = words[1].toLongLong(&ok);
+        if (!ok || ms < 0)
+            return QStringLiteral("error bad duration");
+        _server.refuseFor(ms);
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("exit"))
+        return yes(_server.sendExit(restAfter(line, 1)));
+    if (cmd == QLatin1String("message"))
+        return yes(_server.sendMessage(restAfter(line, 1)));
+    if (cmd == QLatin1String("update"))
+        return yes(_server.sendUpdate(restAfter(line, 1)));
+    if (cmd == QLatin1String("forceupdate"))
+        return yes(_server.sendForceUpdate(restAfter(line, 1)));
+    if (cmd == QLatin1String("makecallresult"))
+        return yes(_server.sendMakeCallResult(restAfter(line, 1)));
+
+    if ((cmd == QLatin1String("call") || cmd == QLatin1String("outbound") || cmd == QLatin1String("fax") ||
+         cmd == QLatin1String("faxout")) &&
+        words.size() >= 3) {
+        const CtiCall c = _server.newCall(words[1], words[2], restAfter(line, 3));
+        bool ok = false;
+        if (cmd == QLatin1String("call"))
+            ok = _server.callStart(c);
+        else if (cmd == QLatin1String("outbound"))
+            ok = _server.outboundStart(c);
+        else if (cmd == QLatin1String("fax"))
+            ok = _server.callStart(c) && _server.faxStart(c);
+        else
+            ok = _server.faxOutStart(c);
+        return yes(ok, c.messagingRefNum);
+    }
+    if (cmd == QLatin1String("ring") && words.size() >= 4) {
+        bool ok = false;
+        const qint64 ms = words[3].toLongLong(&ok);
+        if (!ok || ms < 0)
+            return QStringLiteral("error bad duration");
+        if (!_server.isConnected())
+            return yes(false);
+        return yes(true, _server.scriptedInboundCall(words[1], words[2], restAfter(line, 4), ms).messagingRefNum);
+    }
+    if (cmd == QLatin1String("meetme") && words.size() == 4) {
+        QList<QPair<QString, QString>> members;
+        for (const QString &m : words[3].split(',', Qt::SkipEmptyParts)) {
+            const QStringList parts = m.split(':');
+            members << qMakePair(parts.value(0), parts.value(1, QStringLiteral("MEM")));
+        }
+        if (!_server.isConnected())
+            return yes(false);
+        QStringList refs;
+        for (const CtiCall &c : _server.meetMe(words[1], words[2], members))
+            refs << c.messagingRefNum;
+        return yes(true, refs.join(' '));
+    }
+    if (cmd == QLatin1String("status") && words.size() >= 3) {
+        const auto c = lookup(words[1]);
+        if (!c)
+            return unknownCall(words[1]);
+        return yes(_server.status(*c, words[2], words.value(3), words.value(4)));
+    }
+    if (cmd == QLatin1String("sequence") && words.size() == 4) {
+        const auto c = lookup(words[1]);
+        if (!c)
+            return unknownCall(words[1]);
+        bool ok = false;
+        const qint64 step = words[2].toLongLong(&ok);
+        if (!ok || step < 0)
+            return QStringLiteral("error bad step");
+        _server.statusSequence(*c, words[3].split(',', Qt::SkipEmptyParts), step);
+        return QStringLiteral("ok");
+    }
+    if ((cmd == QLatin1String("end") || cmd == QLatin1String("endstatus") || cmd == QLatin1String("faxend") ||
+         cmd == QLatin1String("nak") || cmd == QLatin1String("faxstart")) &&
+        words.size() >= 2) {
+        const auto c = lookup(words[1]);
+        if (!c)
+            return unknownCall(words[1]);
+        if (cmd == QLatin1String("end"))
+            return yes(_server.callEnd(*c));
+        if (cmd == QLatin1String("endstatus"))
+            return yes(_server.callEndStatus(*c, restAfter(line, 2)));
+        if (cmd == QLatin1String("faxend"))
+            return yes(_server.faxEnd(*c, restAfter(line, 2)));
+        if (cmd == QLatin1String("faxstart"))
+            return yes(_server.faxStart(*c));
+        return yes(_server.sendNak(*c));
+    }
+    if (cmd == QLatin1String("scenario") && words.size() == 2) {
+        QString error;
+        const auto s = CtiScenario::load(words[1], &error);
+        if (!s)
+            return QStringLiteral("error ") + error;
+        setScenario(*s);
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("loggedin"))
+        return QStringLiteral("ok ") + _server.loggedIn().join(' ');
+    if (cmd == QLatin1String("received"))
+        return QStringLiteral("ok %1").arg(_server.received().size());
+    if (cmd == QLatin1String("help"))
+        return QStringLiteral("ok\n") + help();
+    if (cmd == QLatin1String("quit")) {
+        emit quitRequested();
+        return QStringLiteral("ok");
+    }
+    return QStringLiteral("error unknown command: %1 (try help)").arg(words[0]);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The simulated web service: a minimal HTTP/1.1 server for the password check, the mailbox front end,
+// the callers' recorded names, the log submission and the reachability probe.
+
+#include "ctisim/CtiScenario.h"
+#include "util/AppConfig.h"
+
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrlQuery>
+
+#include <functional>
+#include <optional>
+
+struct CtiWebRequest {
+    QString method;
+    QString path;
+    QUrlQuery query;
+    QUrlQuery form; // a form-urlencoded body
+    QByteArray body;
+    // A field of the form, else of the query (decoded, "+" read as a blank).
+    QString value(const QString &name) const;
+};
+
+class CtiWeb : public QObject {
+    Q_OBJECT
+public:
+    explicit CtiWeb(QObject *parent = nullptr);
+
+    // Takes the paths of the web addresses of CONFIG.
+    void setConfig(const AppConfig &config);
+    void setScenario(const CtiScenario &scenario) { _scenario = scenario; }
+    bool listen(const QHostAddress &address, quint16 port, QString *error = nullptr);
+    quint16 port() const;
+    void setLogger(std::function<void(const QString &)> logger) { _logger = std::move(logger); }
+
+    const QList<CtiWebRequest> &requests() const { return _requests; }
+    // Pumps the event loop (real time) until a request for a path ending in pathSuffix arrived at index >= from.
+    std::optional<CtiWebRequest> waitForRequest(const QString &pathSuffix, int timeoutMs = 5000, int from = 0);
+
+    // The recorded-name audio served (a short silent MP3).
+    static QByteArray audio();
+    // The request line as logged, with every pw value masked.
+    static QString maskedLine(const CtiWebRequest &request);
+
+signals:
+    void requestReceived(const CtiWebRequest &request);
+
+private:
+    struct Client {
+        QByteArray buffer;
+        bool silenced = false; // a request was left unanswered; nothing more is read
+    };
+    void onNewConnection();
+    void onReadyRead(QTcpSocket *socket);
+    void respond(QTcpSocket *socket, const CtiWebRequest &request, bool close);
+    void reply(QTcpSocket *socket, int code, const QByteArray &type, const QByteArray &body, bool close);
+    void log(const QString &line) const;
+
+    QTcpServer _server;
+    CtiScenario _scenario;
+    QString _basePath = QStringLiteral("/");
+    QString _audioPath;
+    QString _probePath;
+    QString _logPath;
+    QHash<QTcpSocket *, Client> _clients;
+    QList<CtiWebRequest> _requests;
+    std::function<void(const QString &)> _logger;
+};
