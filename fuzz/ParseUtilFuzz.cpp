@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const QVariantMap record = ParseUtil::parse(QString::fromLatin1(bytes));
     if (record.contains(QStringLiteral("type"))) {
-        const QString format = ParseUtil::PARSE_FORMATS.value(record.value(QStringLiteral("type")).toString());
+        const QString format =
+            ParseUtil::PARSE_FORMATS.value(record.value(QStringLiteral("type")).toString());
         if (format.isEmpty() || record.size() != format.split(QLatin1Char('|')).size())
             std::abort();
     } else if (record.size() != 1 || !record.contains(QStringLiteral("data"))) {

@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTimeZone>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -64,55 +66,17 @@ QString valueText(const QVariant &value)
     }
 }
 
-// A record's fields as attributes: the known ones in their order, the rest by name.
-QList<QPair<QString, QString>> attributes(const QVariantMap &record, const QStringList &order)
+// Appends text with the XML references it needs; text without special characters is appended whole.
+void appendEscaped(QString &out, QStringView text, bool attribute)
 {
-    QList<QPair<QString, QString>> out;
-    for (const QString &name : order) {
-        auto it = record.constFind(name);
-        if (it != record.constEnd())
-            out.append({name, valueText(*it)});
+    const auto special = [attribute](char16_t c) {
+        return c == '&' || c == '<' || c == '>' ||
+               (attribute && (c == '"' || c == '\n' || c == '\r' || c == '\t'));
+    };
+    if (std::none_of(text.begin(), text.end(), [&](QChar c) { return special(c.unicode()); })) {
+        out += text;
+        return;
     }
-    for (auto it = record.constBegin(); it != record.constEnd(); ++it) {
-        if (!order.contains(it.key()))
-            out.append({it.key(), valueText(*it)});
-    }
-    return out;
-}
-
-Node entry(const QString &name, const QVariantMap &record, const QStringList &order)
-{
-    Node node = element(name);
-    node.attributes = attributes(record, order);
-    return node;
-}
-
-QString escapeText(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-QString escapeAttribute(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
     for (QChar c : text) {
         switch (c.unicode()) {
         case '&':
@@ -125,39 +89,85 @@ QString escapeAttribute(const QString &text)
             out += QLatin1String("&gt;");
             break;
         case '"':
-            out += QLatin1String("&quot;");
+            out += attribute ? QLatin1String("&quot;") : QLatin1String("\"");
             break;
         // Kept as references so that line breaks and tabs in a value survive the reader's normalisation.
         case '\n':
-            out += QLatin1String("&#xA;");
+            out += attribute ? QLatin1String("&#xA;") : QLatin1String("\n");
             break;
         case '\r':
-            out += QLatin1String("&#xD;");
+            out += attribute ? QLatin1String("&#xD;") : QLatin1String("\r");
             break;
         case '\t':
-            out += QLatin1String("&#x9;");
+            out += attribute ? QLatin1String("&#x9;") : QLatin1String("\t");
             break;
         default:
             out += c;
         }
     }
-    return out;
+}
+
+void indent(QString &out, int depth)
+{
+    out.append(QString(depth * 2, QLatin1Char(' ')));
+}
+
+void writeAttribute(QString &out, const QString &name, const QString &value)
+{
+    out += QLatin1Char(' ');
+    out += name;
+    out += QLatin1String("=\"");
+    appendEscaped(out, value, true);
+    out += QLatin1Char('"');
+}
+
+void writeLeaf(QString &out, int depth, const QString &name, const QString &text)
+{
+    indent(out, depth);
+    out += QLatin1Char('<');
+    out += name;
+    if (text.isEmpty()) {
+        out += QLatin1String("/>\n");
+        return;
+    }
+    out += QLatin1Char('>');
+    appendEscaped(out, text, false);
+    out += QLatin1String("</");
+    out += name;
+    out += QLatin1String(">\n");
+}
+
+void writeOpen(QString &out, int depth, const QString &name)
+{
+    indent(out, depth);
+    out += QLatin1Char('<') + name + QLatin1String(">\n");
+}
+
+void writeClose(QString &out, int depth, const QString &name)
+{
+    indent(out, depth);
+    out += QLatin1String("</") + name + QLatin1String(">\n");
 }
 
 void writeNode(const Node &node, int depth, QString &out)
 {
-    out += QString(depth * 2, QLatin1Char(' '));
+    if (node.children.isEmpty() && node.attributes.isEmpty()) {
+        writeLeaf(out, depth, node.name, node.text);
+        return;
+    }
+    indent(out, depth);
     out += QLatin1Char('<') + node.name;
     for (const auto &[name, value] : node.attributes)
-        out += QLatin1Char(' ') + name + QLatin1String("=\"") + escapeAttribute(value) + QLatin1Char('"');
+        writeAttribute(out, name, value);
     if (!node.children.isEmpty()) {
         out += QLatin1String(">\n");
         for (const Node &child : node.children)
             writeNode(child, depth + 1, out);
-        out += QString(depth * 2, QLatin1Char(' ')) + QLatin1String("</") + node.name + QLatin1String(">\n");
+        writeClose(out, depth, node.name);
     } else if (!node.text.isEmpty()) {
-        out +=
-            QLatin1Char('>') + escapeText(node.text) + QLatin1String("</") + node.name + QLatin1String(">\n");
+        out += QLatin1Char('>');
+        appendEscaped(out, node.text, false);
+        out += QLatin1String("</") + node.name + QLatin1String(">\n");
     } else {
         out += QLatin1String("/>\n");
     }
@@ -291,30 +301,48 @@ std::optional<QPair<Node, QVariantMap>> SettingsFile::parseDocument(const QStrin
     return QPair<Node, QVariantMap>{*nodes, *record};
 }
 
+namespace {
+
+// Digits of text from..from+count as a number, or -1.
+int digits(QStringView text, qsizetype from, int count)
+{
+    if (from + count > text.size())
+        return -1;
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        const char16_t c = text[from + i].unicode();
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
 QDateTime SettingsFile::parseDateText(const QString &text)
 {
+    // "Sat Dec 26 00:15:48 GMT+0000 2026", read without the locale; the zone offset is kept as written.
     static const QStringList months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QList<QStringView> parts = QStringView(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (parts.size() != 6)
         return {};
-    const int month = months.indexOf(parts[1]) + 1;
-    bool okDay = false, okYear = false;
-    const int day = parts[2].toInt(&okDay);
-    const int year = parts[5].toInt(&okYear);
-    const QTime time = QTime::fromString(parts[3], QStringLiteral("HH:mm:ss"));
-    const QString zone = parts[4];
-    if (month == 0 || !okDay || !okYear || !time.isValid() || zone.size() != 8 || !zone.startsWith("GMT") ||
+    const int month = int(months.indexOf(parts[1].toString())) + 1;
+    const QStringView day = parts[2], clock = parts[3], zone = parts[4], year = parts[5];
+    const int d = day.size() <= 2 ? digits(day, 0, int(day.size())) : -1;
+    const int y = year.size() == 4 ? digits(year, 0, 4) : -1;
+    if (month == 0 || d < 0 || y < 0 || clock.size() != 8 || clock[2] != QLatin1Char(':') ||
+        clock[5] != QLatin1Char(':') || zone.size() != 8 || !zone.startsWith(QLatin1String("GMT")) ||
         (zone[3] != QLatin1Char('+') && zone[3] != QLatin1Char('-')))
         return {};
-    bool okH = false, okM = false;
-    const int hours = zone.mid(4, 2).toInt(&okH);
-    const int minutes = zone.mid(6, 2).toInt(&okM);
-    const QDate date(year, month, day);
-    if (!okH || !okM || !date.isValid())
+    const QTime time(digits(clock, 0, 2), digits(clock, 3, 2), digits(clock, 6, 2));
+    const QDate date(y, month, d);
+    const int hours = digits(zone, 4, 2), minutes = digits(zone, 6, 2);
+    if (!time.isValid() || !date.isValid() || hours < 0 || minutes < 0 || minutes > 59)
         return {};
     const int offset = (hours * 3600 + minutes * 60) * (zone[3] == QLatin1Char('-') ? -1 : 1);
-    return QDateTime(date, time, Qt::OffsetFromUTC, offset).toLocalTime();
+    return QDateTime(date, time, Qt::OffsetFromUTC, offset);
 }
 
 SaveData::BaseData SettingsFile::typeRecord(const QVariantMap &record)
@@ -359,9 +387,257 @@ SaveData::BaseData SettingsFile::typeRecord(const QVariantMap &record)
     return data;
 }
 
+namespace {
+
+// One pass over a settings document with the conversion rules of the XML-to-record parser, for the names the
+// typing reads: an element's value is its trimmed text only when it has neither attributes nor child
+// elements; an entry is the record of its attributes; a name that repeats where one value is expected counts
+// as missing.
+class TypedReader {
+public:
+    TypedReader(const QString &text, QHash<qint64, QString> *dateTexts) : _r(text), _dateTexts(dateTexts) {}
+
+    std::optional<SaveData::BaseData> read()
+    {
+        SaveData::BaseData data;
+        bool sawRoot = false;
+        while (!_r.atEnd()) {
+            if (_r.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (sawRoot || name() != QLatin1String("data"))
+                return std::nullopt;
+            sawRoot = true;
+            readRoot(data);
+        }
+        if (_r.hasError() || !sawRoot)
+            return std::nullopt;
+        return data;
+    }
+
+private:
+    QString name() const
+    {
+        QString n = _r.name().toString();
+        return n.contains(QLatin1Char('-')) ? ParseUtil::_removeDash(n) : n;
+    }
+
+    // The element's own trimmed text when it has no attributes and no child elements; skips to its end.
+    std::optional<QString> leafText()
+    {
+        bool plain = _r.attributes().isEmpty();
+        QString node, text;
+        auto flush = [&] {
+            text += node.trimmed();
+            node.clear();
+        };
+        while (!_r.atEnd()) {
+            const auto token = _r.readNext();
+            if (token == QXmlStreamReader::StartElement) {
+                plain = false;
+                _r.skipCurrentElement();
+            } else if (token == QXmlStreamReader::Characters) {
+                node += _r.text();
+            } else if (token == QXmlStreamReader::EndElement || token == QXmlStreamReader::Invalid) {
+                break;
+            } else {
+                flush();
+            }
+        }
+        flush();
+        if (!plain)
+            return std::nullopt;
+        return text;
+    }
+
+    // The record of an entry's attributes, or none for an entry that is a bare text.
+    std::optional<QVariantMap> entry()
+    {
+        const QXmlStreamAttributes attributes = _r.attributes();
+        QVariantMap record;
+        for (const QXmlStreamAttribute &a : attributes)
+            record.insert(fieldName(a.qualifiedName()), a.value().toString());
+        bool children = false;
+        while (!_r.atEnd()) {
+            const auto token = _r.readNext();
+            if (token == QXmlStreamReader::StartElement) {
+                children = true;
+                _r.skipCurrentElement();
+            } else if (token == QXmlStreamReader::EndElement || token == QXmlStreamReader::Invalid) {
+                break;
+            }
+        }
+        if (attributes.isEmpty() && !children)
+            return std::nullopt;
+        return record;
+    }
+
+    // Calls fn for each child element of the current element, by its name.
+    template <class Fn> void children(Fn fn)
+    {
+        while (!_r.atEnd()) {
+            const auto token = _r.readNext();
+            if (token == QXmlStreamReader::StartElement)
+                fn(name());
+            else if (token == QXmlStreamReader::EndElement || token == QXmlStreamReader::Invalid)
+                break;
+        }
+    }
+
+    // Entries named entryName of a list element; a list element that repeats holds none.
+    template <class Fn>
+    void list(QHash<QString, int> &seen, const QString &container, const QString &entryName, Fn take)
+    {
+        if (++seen[container] > 1) {
+            _r.skipCurrentElement();
+            take(nullptr, true);
+            return;
+        }
+        children([&](const QString &child) {
+            if (child == entryName) {
+                const auto record = entry();
+                take(record ? &*record : nullptr, false);
+            } else
+                _r.skipCurrentElement();
+        });
+    }
+
+    void readRoot(SaveData::BaseData &data)
+    {
+        QHash<QString, int> seen;
+        QVariantMap settingsTexts;
+        QHash<QString, int> settingsSeen;
+        QVariantList locations;
+        bool hasSettings = false;
+        std::optional<QString> section;
+        children([&](const QString &n) {
+            if (n == QLatin1String("settings")) {
+                hasSettings = ++seen[n] == 1;
+                if (!hasSettings) {
+                    _r.skipCurrentElement();
+                    return;
+                }
+                children([&](const QString &option) {
+                    if (option == SaveData::S_TRANSFER_LOCATIONS) {
+                        list(settingsSeen, option, QStringLiteral("location"),
+                             [&](const QVariantMap *record, bool repeated) {
+                                 if (repeated)
+                                     locations.clear();
+                                 else if (record)
+                                     locations.append(*record);
+                             });
+                        return;
+                    }
+                    ++settingsSeen[option];
+                    const auto text = leafText();
+                    settingsTexts.insert(option, text ? QVariant(*text) : QVariant(QVariantMap()));
+                });
+            } else if (n == QLatin1String("callLog")) {
+                list(seen, n, QStringLiteral("log"), [&](const QVariantMap *record, bool repeated) {
+                    if (repeated) {
+                        data.callLog.clear();
+                    } else if (record) {
+                        QVariantMap log = *record;
+                        log.insert(CallLogData::DATE,
+                                   SettingsFile::parseDateText(log.value(CallLogData::DATE).toString()));
+                        data.callLog.append(std::make_shared<QVariantMap>(std::move(log)));
+                    }
+                });
+            } else if (n == QLatin1String("ringtoneLog")) {
+                list(seen, n, QStringLiteral("ringtone"), [&](const QVariantMap *record, bool repeated) {
+                    if (repeated)
+                        data.ringtoneLog.clear();
+                    else if (record)
+                        data.ringtoneLog.append(*record);
+                });
+            } else if (n == QLatin1String("mac_toLog") || n == QLatin1String("mac_myLog")) {
+                QStringList &numbers = n == QLatin1String("mac_toLog") ? data.macToLog : data.macMyLog;
+                const QString entryName =
+                    n == QLatin1String("mac_toLog") ? QStringLiteral("to") : QStringLiteral("my");
+                if (++seen[n] > 1) {
+                    numbers.clear();
+                    _r.skipCurrentElement();
+                    return;
+                }
+                children([&](const QString &child) {
+                    if (child != entryName) {
+                        _r.skipCurrentElement();
+                        return;
+                    }
+                    if (const auto text = leafText())
+                        numbers.append(*text);
+                });
+            } else if (n == QLatin1String("accounts")) {
+                list(seen, n, QStringLiteral("account"), [&](const QVariantMap *record, bool repeated) {
+                    if (repeated) {
+                        data.accounts.clear();
+                    } else if (record) {
+                        QVariantMap account = *record;
+                        for (const QString &field : AccountData::BOOLEAN_FIELDS)
+                            account.insert(field, account.value(field).toString() == kTrue);
+                        data.accounts.append(std::make_shared<QVariantMap>(std::move(account)));
+                    }
+                });
+            } else if (n == QLatin1String("startSection")) {
+                section = ++seen[n] == 1 ? leafText() : std::nullopt;
+                if (seen[n] > 1)
+                    _r.skipCurrentElement();
+            } else {
+                _r.skipCurrentElement();
+            }
+        });
+        for (auto it = settingsSeen.constBegin(); it != settingsSeen.constEnd(); ++it) {
+            if (it.value() > 1)
+                settingsTexts.remove(it.key());
+        }
+        if (!hasSettings)
+            settingsTexts.clear();
+        if (!hasSettings || settingsSeen.value(SaveData::S_TRANSFER_LOCATIONS) > 1)
+            locations.clear();
+        data.settings.insert(SaveData::S_TRANSFER_LOCATIONS, locations);
+        for (const QString &option : {SaveData::S_ANIMATED, SaveData::S_SHRINK, SaveData::S_SILENCE_RINGTONES,
+                                      SaveData::S_GROUP_CALLS, SaveData::S_ADD_STARTUP})
+            data.settings.insert(option, booleanOf(settingsTexts.value(option)));
+        for (const QString &option :
+             {SaveData::S_CALL_TRANSPARENCY, SaveData::S_CALL_POS_X, SaveData::S_CALL_POS_Y})
+            data.settings.insert(option, numberOf(settingsTexts, option));
+        data.startSection = section.value_or(QString());
+        if (data.startSection.isEmpty())
+            data.startSection = MainData::MAIN_ABOUT;
+    }
+
+    // The shared text of a known field name, so that ten thousand entries do not each hold their own copies.
+    QString fieldName(QStringView n)
+    {
+        for (const QStringList *names :
+             {&CallLogData::FIELDS, &kAccountOrder, &RingtoneLogData::FIELDS, &kLocationOrder}) {
+            for (const QString &known : *names) {
+                if (known == n)
+                    return known;
+            }
+        }
+        QString name = n.toString();
+        return name.contains(QLatin1Char('-')) ? ParseUtil::_removeDash(name) : name;
+    }
+
+    QXmlStreamReader _r;
+    QHash<qint64, QString> *_dateTexts;
+};
+
+} // namespace
+
+std::optional<SaveData::BaseData> SettingsFile::readTyped(const QString &text,
+                                                          QHash<qint64, QString> *dateTexts)
+{
+    return TypedReader(text, dateTexts).read();
+}
+
 void SettingsFile::applySaveData(const QVariantMap &record)
 {
-    const SaveData::BaseData data = typeRecord(record);
+    applyTyped(typeRecord(record));
+}
+
+void SettingsFile::applyTyped(const SaveData::BaseData &data)
+{
     if (!_store)
         _store = new SaveData(data, this);
     else
@@ -386,28 +662,36 @@ void SettingsFile::load()
         return;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        MainData::addLog(QStringLiteral("Settings file cannot be read: %1").arg(file.errorString()));
+        MainData::addLog(QStringLiteral("Settings file cannot be opened: %1").arg(file.errorString()));
         keepUnreadable(QStringLiteral("cannot be read"));
         return;
     }
-    QString text = QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.readAll();
     file.close();
-    if (!text.contains(QLatin1String("<data>"))) {
-        const auto plain = XMLBlend::decrypt(text, SaveData::LOCK_KEY());
+    QString text;
+    if (bytes.contains("<data>")) {
+        text = QString::fromUtf8(bytes);
+    } else {
+        auto plain = XMLBlend::decryptBytes(bytes, SaveData::LOCK_KEY());
         if (!plain) {
             keepUnreadable(QStringLiteral("cannot be deciphered"));
             return;
         }
-        text = *plain;
+        text = std::move(*plain);
     }
     // Whatever deciphered must still be a settings document; one without accounts is a valid one.
-    auto parsed = parseDocument(text);
-    if (!parsed) {
+    // The date texts read stand for the same instants; a save writes them again without a zone lookup each.
+    QHash<qint64, QString> dateTexts;
+    auto data = readTyped(text, &dateTexts);
+    if (!data) {
         keepUnreadable(QStringLiteral("is not a settings document"));
         return;
     }
-    _current = parsed->first;
-    applySaveData(parsed->second);
+    _currentText = std::move(text);
+    _currentFormed = false;
+    _dateTexts = std::move(dateTexts);
+    _dateZone = QString::fromLatin1(QTimeZone::systemTimeZoneId());
+    applyTyped(*data);
 }
 
 void SettingsFile::keepUnreadable(const QString &why)
@@ -448,74 +732,146 @@ SettingsFile::Node SettingsFile::defaultsDocument() const
 
 void SettingsFile::useDefaults()
 {
-    _current = defaultsDocument();
-    saveXML(_current);
-    const auto parsed = ParseUtil::parseXMLDocument(documentText(_current));
+    saveXML(defaultsDocument());
+    const auto parsed = ParseUtil::parseXMLDocument(_currentText);
     applySaveData(parsed.value_or(QVariantMap()));
 }
 
-SettingsFile::Node SettingsFile::storeDocument() const
+QString SettingsFile::storeDocumentText() const
 {
-    Node settings = element(QStringLiteral("settings"));
-    Node locations = element(SaveData::S_TRANSFER_LOCATIONS);
-    if (_store) {
-        for (const QVariant &location : _store->dataSettings().value(SaveData::S_TRANSFER_LOCATIONS).toList())
-            locations.children.append(entry(QStringLiteral("location"), location.toMap(), kLocationOrder));
+    const QString zone = QString::fromLatin1(QTimeZone::systemTimeZoneId());
+    if (zone != _dateZone) {
+        _dateTexts.clear();
+        _dateZone = zone;
     }
-    settings.children = {
-        locations,
-        element(SaveData::S_ANIMATED, valueText(MainData::ANIMATE)),
-        element(SaveData::S_SHRINK, valueText(MainData::CALLS_SHRINK)),
-        element(SaveData::S_SILENCE_RINGTONES, valueText(MainData::CALLS_SILENCE)),
-        element(SaveData::S_GROUP_CALLS, valueText(MainData::CALLS_GROUP)),
-        element(SaveData::S_ADD_STARTUP, valueText(MainData::ADD_TO_STARTUP)),
-        element(SaveData::S_CALL_TRANSPARENCY, numberText(MainData::CALLS_ALPHA)),
-        element(SaveData::S_CALL_POS_X, numberText(MainData::CALL_POS_X)),
-        element(SaveData::S_CALL_POS_Y, numberText(MainData::CALL_POS_Y)),
+    const auto text = [this](const QVariant &value) {
+        if (value.typeId() != QMetaType::QDateTime)
+            return valueText(value);
+        // Local date texts cost a zone lookup each; a call log keeps its dates, so each is formed once.
+        const QDateTime date = value.toDateTime();
+        if (!date.isValid())
+            return QString();
+        auto it = _dateTexts.constFind(date.toMSecsSinceEpoch());
+        if (it == _dateTexts.constEnd())
+            it = _dateTexts.insert(date.toMSecsSinceEpoch(), FormatUtil::formatDateText(date));
+        return *it;
     };
-    Node callLog = element(QStringLiteral("callLog"));
-    Node ringtoneLog = element(QStringLiteral("ringtoneLog"));
-    Node toLog = element(QStringLiteral("mac_toLog"));
-    Node myLog = element(QStringLiteral("mac_myLog"));
-    Node accounts = element(QStringLiteral("accounts"));
-    if (_store) {
-        for (const auto &log : _store->dataCallLog()) {
-            if (log)
-                callLog.children.append(entry(QStringLiteral("log"), *log, CallLogData::FIELDS));
+    const auto writeEntry = [&](QString &out, const QString &name, const QVariantMap &record,
+                                const QStringList &order) {
+        indent(out, 2);
+        out += QLatin1Char('<') + name;
+        qsizetype written = 0;
+        for (const QString &field : order) {
+            auto it = record.constFind(field);
+            if (it != record.constEnd()) {
+                writeAttribute(out, field, text(*it));
+                ++written;
+            }
         }
-        for (const QVariant &ringtone : _store->dataRingtoneLog())
-            ringtoneLog.children.append(
-                entry(QStringLiteral("ringtone"), ringtone.toMap(), RingtoneLogData::FIELDS));
-        for (const QString &to : _store->dataMAC_toLog())
-            toLog.children.append(element(QStringLiteral("to"), to));
-        for (const QString &my : _store->dataMAC_myLog())
-            myLog.children.append(element(QStringLiteral("my"), my));
-        for (const auto &account : _store->dataAccounts()) {
-            if (account && account->contains(AccountData::F_USERNAME) &&
-                account->contains(AccountData::F_PASSWORD))
-                accounts.children.append(entry(QStringLiteral("account"), *account, kAccountOrder));
+        if (written < record.size()) {
+            for (auto it = record.constBegin(); it != record.constEnd(); ++it) {
+                if (!order.contains(it.key()))
+                    writeAttribute(out, it.key(), text(*it));
+            }
         }
+        out += QLatin1String("/>\n");
+    };
+
+    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n");
+    out.reserve(4096 + (_store ? _store->dataCallLog().size() * 400 : 0));
+    writeOpen(out, 0, QStringLiteral("data"));
+    writeOpen(out, 1, QStringLiteral("settings"));
+    const QVariantList locations =
+        _store ? _store->dataSettings().value(SaveData::S_TRANSFER_LOCATIONS).toList() : QVariantList();
+    if (locations.isEmpty()) {
+        writeLeaf(out, 2, SaveData::S_TRANSFER_LOCATIONS, {});
+    } else {
+        writeOpen(out, 2, SaveData::S_TRANSFER_LOCATIONS);
+        for (const QVariant &location : locations) {
+            out += QLatin1String("  ");
+            writeEntry(out, QStringLiteral("location"), location.toMap(), kLocationOrder);
+        }
+        writeClose(out, 2, SaveData::S_TRANSFER_LOCATIONS);
     }
-    Node data = element(QStringLiteral("data"));
-    data.children = {settings,
-                     callLog,
-                     ringtoneLog,
-                     toLog,
-                     myLog,
-                     accounts,
-                     element(QStringLiteral("startSection"), MainData::MAIN_START_SECTION)};
-    return data;
+    writeLeaf(out, 2, SaveData::S_ANIMATED, valueText(MainData::ANIMATE));
+    writeLeaf(out, 2, SaveData::S_SHRINK, valueText(MainData::CALLS_SHRINK));
+    writeLeaf(out, 2, SaveData::S_SILENCE_RINGTONES, valueText(MainData::CALLS_SILENCE));
+    writeLeaf(out, 2, SaveData::S_GROUP_CALLS, valueText(MainData::CALLS_GROUP));
+    writeLeaf(out, 2, SaveData::S_ADD_STARTUP, valueText(MainData::ADD_TO_STARTUP));
+    writeLeaf(out, 2, SaveData::S_CALL_TRANSPARENCY, numberText(MainData::CALLS_ALPHA));
+    writeLeaf(out, 2, SaveData::S_CALL_POS_X, numberText(MainData::CALL_POS_X));
+    writeLeaf(out, 2, SaveData::S_CALL_POS_Y, numberText(MainData::CALL_POS_Y));
+    writeClose(out, 1, QStringLiteral("settings"));
+
+    const auto writeList = [&](const QString &container, const auto &entries, auto writeOne) {
+        if (entries.isEmpty()) {
+            writeLeaf(out, 1, container, {});
+            return;
+        }
+        writeOpen(out, 1, container);
+        for (const auto &e : entries)
+            writeOne(e);
+        writeClose(out, 1, container);
+    };
+    static const QList<CallLogData::Entry> noLog;
+    static const QVariantList noRingtones;
+    static const QStringList noNumbers;
+    static const QList<AccountData::Record> noAccounts;
+    writeList(QStringLiteral("callLog"), _store ? _store->dataCallLog() : noLog,
+              [&](const CallLogData::Entry &log) {
+                  if (log)
+                      writeEntry(out, QStringLiteral("log"), *log, CallLogData::FIELDS);
+              });
+    writeList(QStringLiteral("ringtoneLog"), _store ? _store->dataRingtoneLog() : noRingtones,
+              [&](const QVariant &ringtone) {
+                  writeEntry(out, QStringLiteral("ringtone"), ringtone.toMap(), RingtoneLogData::FIELDS);
+              });
+    writeList(QStringLiteral("mac_toLog"), _store ? _store->dataMAC_toLog() : noNumbers,
+              [&](const QString &to) { writeLeaf(out, 2, QStringLiteral("to"), to); });
+    writeList(QStringLiteral("mac_myLog"), _store ? _store->dataMAC_myLog() : noNumbers,
+              [&](const QString &my) { writeLeaf(out, 2, QStringLiteral("my"), my); });
+    // Only accounts whose number and password were both set (also when empty) are stored.
+    QList<AccountData::Record> accounts;
+    for (const auto &account : _store ? _store->dataAccounts() : noAccounts) {
+        if (account && account->contains(AccountData::F_USERNAME) &&
+            account->contains(AccountData::F_PASSWORD))
+            accounts.append(account);
+    }
+    writeList(QStringLiteral("accounts"), accounts, [&](const AccountData::Record &account) {
+        writeEntry(out, QStringLiteral("account"), *account, kAccountOrder);
+    });
+    writeLeaf(out, 1, QStringLiteral("startSection"), MainData::MAIN_START_SECTION);
+    writeClose(out, 0, QStringLiteral("data"));
+    out.chop(1);
+    return out;
 }
 
 bool SettingsFile::save()
 {
-    _current = storeDocument();
-    return saveXML(_current);
+    _currentText = storeDocumentText();
+    _currentFormed = true;
+    return writeText(_currentText);
 }
 
 bool SettingsFile::saveXML(const Node &document)
 {
-    const auto cipher = XMLBlend::encrypt(documentText(document, lineEnd()), SaveData::LOCK_KEY());
+    _currentText = documentText(document);
+    _currentFormed = true;
+    return writeText(_currentText);
+}
+
+QString SettingsFile::currentDocumentText() const
+{
+    if (_currentFormed)
+        return _currentText;
+    const auto nodes = readNodes(_currentText);
+    return nodes ? documentText(*nodes) : _currentText;
+}
+
+bool SettingsFile::writeText(const QString &text)
+{
+    const QString lines = lineEnd() == QLatin1String("\n") ? text : QString(text).replace('\n', lineEnd());
+    const auto cipher = XMLBlend::encryptBytes(lines.toUtf8(), SaveData::LOCK_KEY());
     if (!cipher) {
         MainData::addLog(QStringLiteral("Settings not saved: they cannot be enciphered"));
         return false;
@@ -526,7 +882,7 @@ bool SettingsFile::saveXML(const Node &document)
     }
     // Whole file or nothing: a failed write leaves the last complete file in place.
     QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(cipher->toUtf8()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(*cipher) < 0 || !file.commit()) {
         MainData::addLog(QStringLiteral("Settings not saved: %1").arg(file.errorString()));
         file.cancelWriting();
         return false;
@@ -536,20 +892,23 @@ bool SettingsFile::saveXML(const Node &document)
 
 std::optional<QByteArray> SettingsFile::exportSettings() const
 {
-    const auto cipher = XMLBlend::encrypt(documentText(_current, lineEnd()), SaveData::LOCK_KEY());
-    if (!cipher)
-        return std::nullopt;
-    return cipher->toUtf8();
+    QString text = currentDocumentText();
+    if (lineEnd() != QLatin1String("\n"))
+        text.replace('\n', lineEnd());
+    return XMLBlend::encryptBytes(text.toUtf8(), SaveData::LOCK_KEY());
 }
 
 bool SettingsFile::importXML(const QString &documentText)
 {
-    auto parsed = parseDocument(documentText);
+    // An exported file comes enciphered, as the settings file itself.
+    QString text = documentText;
+    if (!text.contains(QLatin1String("<data>")))
+        text = XMLBlend::decrypt(text, SaveData::LOCK_KEY()).value_or(QString());
+    auto parsed = parseDocument(text);
     if (!parsed) {
         MainData::addLog(QStringLiteral("Imported settings are not a settings document"));
         return false;
     }
-    _current = parsed->first;
     applySaveData(parsed->second);
-    return saveXML(_current);
+    return saveXML(parsed->first);
 }

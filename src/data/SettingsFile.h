@@ -5,6 +5,7 @@
 
 #include "data/SaveData.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -42,7 +43,8 @@ public:
     void load();
     // The store made at the first apply; owned by this object.
     SaveData *saveData() const { return _store; }
-    const Node &currentDocument() const { return _current; }
+    // The current document (the last one read or written) in its text form, before enciphering.
+    QString currentDocumentText() const;
 
     // Types a parsed document record, gives it to the store (made at the first call) and sets the mirrors.
     void applySaveData(const QVariantMap &record);
@@ -52,8 +54,8 @@ public:
     bool saveXML(const Node &document);
     // The file form of the current document, for the export dialog; none when enciphering fails.
     std::optional<QByteArray> exportSettings() const;
-    // Makes a document text (plain) the current document, applies it and writes it; false when it is not a
-    // settings document.
+    // Makes a document text (plain, or enciphered as an exported file) the current document, applies it and
+    // writes it; false when it is not a settings document.
     bool importXML(const QString &documentText);
 
     // The document text: declaration, a line end, one element per line with two blanks per level.
@@ -64,17 +66,28 @@ public:
     static std::optional<QPair<Node, QVariantMap>> parseDocument(const QString &text);
     // The typed content of a parsed record.
     static SaveData::BaseData typeRecord(const QVariantMap &record);
+    // The same typing read straight from a document text in one pass (a long call log loads fast); none when
+    // the text is not a settings document.
+    // dateTexts, when given, learns the text of every call-log date read (a later save writes it unchanged).
+    static std::optional<SaveData::BaseData> readTyped(const QString &text,
+                                                       QHash<qint64, QString> *dateTexts = nullptr);
     // The call-log date text ("Sat Dec 26 00:15:48 GMT+0000 2026") back into a date; invalid when it is none.
     static QDateTime parseDateText(const QString &text);
 
 private:
     Node defaultsDocument() const;
-    Node storeDocument() const;
+    QString storeDocumentText() const;
+    void applyTyped(const SaveData::BaseData &data);
+    bool writeText(const QString &text);
     void useDefaults();
     void keepUnreadable(const QString &why);
 
     QString _folder;
     QSize _visibleArea{1024, 768};
-    Node _current;
+    // The current document: as read (formed on demand) or as written.
+    QString _currentText;
+    bool _currentFormed = true;
     SaveData *_store = nullptr;
+    mutable QHash<qint64, QString> _dateTexts;
+    mutable QString _dateZone;
 };

@@ -30,22 +30,21 @@ public:
         return addEventListener(type, nullptr, std::move(fn));
     }
     // Registers a member function of owner; registering the same one again for the same type has no effect.
-    template <class T, class E>
-    static ListenerId addEventListener(const QString &type, T *owner, void (T::*method)(const E &))
+    template <class T>
+    static ListenerId addEventListener(const QString &type, T *owner, void (T::*method)(const BasicEvent &))
     {
-        static_assert(std::is_base_of_v<QObject, T> && std::is_base_of_v<BasicEvent, E>);
+        static_assert(std::is_base_of_v<QObject, T>);
         const QByteArray key = methodKey(method);
         if (ListenerId existing = getInstance().find(type, owner, key))
             return existing;
-        return getInstance().add(type, owner, key, [owner, method](const BasicEvent &event) {
-            (owner->*method)(static_cast<const E &>(event));
-        });
+        return getInstance().add(type, owner, key,
+                                 [owner, method](const BasicEvent &event) { (owner->*method)(event); });
     }
 
     // Removing what is not registered has no effect. A handler removed during a dispatch is not called by it.
     static void removeEventListener(const QString &type, ListenerId id);
-    template <class T, class E>
-    static void removeEventListener(const QString &type, T *owner, void (T::*method)(const E &))
+    template <class T>
+    static void removeEventListener(const QString &type, T *owner, void (T::*method)(const BasicEvent &))
     {
         getInstance().remove(type, getInstance().find(type, owner, methodKey(method)));
     }

@@ -5,10 +5,10 @@
 #include <QRandomGenerator>
 
 #include <cryptopp/blowfish.h>
-#include <cryptopp/filters.h>
 #include <cryptopp/modes.h>
 
-#include <cmath>
+#include <cstring>
+#include <random>
 
 struct Blender::Statics {
     bool ready = false;
@@ -17,7 +17,8 @@ struct Blender::Statics {
     std::array<int, 6> rndOffsets{};
     CryptoPP::ECB_Mode<CryptoPP::Blowfish>::Encryption encryption;
     CryptoPP::ECB_Mode<CryptoPP::Blowfish>::Decryption decryption;
-    QRandomGenerator random{QRandomGenerator::securelySeeded()};
+    // Masks and filler hide nothing secret, so a fast general-purpose generator serves.
+    std::mt19937 random{QRandomGenerator::system()->generate()};
 };
 
 std::unique_ptr<Blender::Statics> Blender::s_statics;
@@ -82,7 +83,8 @@ bool Blender::isReady()
 
 int Blender::getRandomInt(int n)
 {
-    return static_cast<int>(std::floor(n * s_statics->random.generateDouble()));
+    // floor(n * r) with r = x / 2^32 uniform in [0, 1).
+    return static_cast<int>((quint64(s_statics->random()) * quint64(n)) >> 32);
 }
 
 std::optional<QByteArray> Blender::blend(const QString &text)
@@ -117,17 +119,12 @@ std::optional<QByteArray> Blender::blendBytes(const QByteArray &bytes)
     if (total > 0xFFFF)
         return std::nullopt; // a 16-bit header cannot describe it
 
+    // PKCS#5: 1..8 bytes of value n, so that a whole block of padding follows an exact multiple.
     QByteArray cipherText(length, Qt::Uninitialized);
-    try {
-        CryptoPP::StreamTransformationFilter filter(
-            s->encryption,
-            new CryptoPP::ArraySink(reinterpret_cast<CryptoPP::byte *>(cipherText.data()), cipherText.size()),
-            CryptoPP::StreamTransformationFilter::PKCS_PADDING);
-        filter.Put(reinterpret_cast<const CryptoPP::byte *>(bytes.constData()), bytes.size());
-        filter.MessageEnd();
-    } catch (const CryptoPP::Exception &) {
-        return std::nullopt;
-    }
+    std::memcpy(cipherText.data(), bytes.constData(), bytes.size());
+    std::memset(cipherText.data() + bytes.size(), length - int(bytes.size()), length - bytes.size());
+    auto *block = reinterpret_cast<CryptoPP::byte *>(cipherText.data());
+    s->encryption.ProcessData(block, block, length);
 
     QByteArray packet(total, Qt::Uninitialized);
     char *p = packet.data();
@@ -170,18 +167,17 @@ std::optional<QByteArray> Blender::unblendBytes(const char *packet, qsizetype si
     QByteArray cipherText(length, Qt::Uninitialized);
     __uncrushData(packet, dataLoc, length, keyStart, cipherText.data());
 
-    QByteArray plain(length, Qt::Uninitialized);
-    try {
-        auto *sink = new CryptoPP::ArraySink(reinterpret_cast<CryptoPP::byte *>(plain.data()), plain.size());
-        CryptoPP::StreamTransformationFilter filter(s->decryption, sink,
-                                                    CryptoPP::StreamTransformationFilter::PKCS_PADDING);
-        filter.Put(reinterpret_cast<const CryptoPP::byte *>(cipherText.constData()), cipherText.size());
-        filter.MessageEnd();
-        plain.truncate(static_cast<qsizetype>(sink->TotalPutLength()));
-    } catch (const CryptoPP::Exception &) {
-        return std::nullopt; // bad padding
+    auto *block = reinterpret_cast<CryptoPP::byte *>(cipherText.data());
+    s->decryption.ProcessData(block, block, length);
+    const int pad = static_cast<unsigned char>(cipherText[length - 1]);
+    if (pad < 1 || pad > BLOCK)
+        return std::nullopt;
+    for (int i = length - pad; i < length; ++i) {
+        if (static_cast<unsigned char>(cipherText[i]) != pad)
+            return std::nullopt; // bad padding: wrong key or a damaged packet
     }
-    return plain;
+    cipherText.truncate(length - pad);
+    return cipherText;
 }
 
 int Blender::extractSize(const QByteArray &bytes)

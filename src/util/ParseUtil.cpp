@@ -106,9 +106,8 @@ void store(QVariantMap &record, const QString &name, const QVariant &value)
     if (it == record.end()) {
         record.insert(name, value);
     } else if (it->typeId() == QMetaType::QVariantList) {
-        QVariantList list = it->toList();
-        list.append(value);
-        *it = list;
+        // Appended in place: copying the list out and back would make long lists quadratic.
+        static_cast<QVariantList *>(it->data())->append(value);
     } else {
         *it = QVariantList{*it, value};
     }

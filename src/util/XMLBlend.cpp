@@ -2,37 +2,74 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <cryptopp/blowfish.h>
-#include <cryptopp/filters.h>
 #include <cryptopp/modes.h>
 
 namespace {
 
-std::optional<QByteArray> run(bool encipher, const QByteArray &input, const QByteArray &key)
+constexpr int kBlock = 8;
+
+// Inputs above this are split across threads: ECB blocks are independent and a long call log makes a file of
+// megabytes, read and written while the user waits.
+constexpr qsizetype kParallelFrom = 256 * 1024;
+
+void process(bool encipher, CryptoPP::byte *bytes, size_t size, const QByteArray &key)
+{
+    const auto *keyData = reinterpret_cast<const CryptoPP::byte *>(key.constData());
+    if (encipher) {
+        CryptoPP::ECB_Mode<CryptoPP::Blowfish>::Encryption mode(keyData, size_t(key.size()));
+        mode.ProcessData(bytes, bytes, size);
+    } else {
+        CryptoPP::ECB_Mode<CryptoPP::Blowfish>::Decryption mode(keyData, size_t(key.size()));
+        mode.ProcessData(bytes, bytes, size);
+    }
+}
+
+// Blowfish ECB over whole blocks, in place; false for a key of a length the cipher refuses.
+bool run(bool encipher, QByteArray &data, const QByteArray &key)
 {
     if (key.size() < int(CryptoPP::Blowfish::MIN_KEYLENGTH) ||
-        key.size() > int(CryptoPP::Blowfish::MAX_KEYLENGTH))
-        return std::nullopt;
+        key.size() > int(CryptoPP::Blowfish::MAX_KEYLENGTH) || data.size() % kBlock != 0)
+        return false;
+    auto *bytes = reinterpret_cast<CryptoPP::byte *>(data.data());
     try {
-        std::string out;
-        const auto *keyData = reinterpret_cast<const CryptoPP::byte *>(key.constData());
-        const auto *in = reinterpret_cast<const CryptoPP::byte *>(input.constData());
-        if (encipher) {
-            CryptoPP::ECB_Mode<CryptoPP::Blowfish>::Encryption mode(keyData, size_t(key.size()));
-            CryptoPP::StringSource(
-                in, size_t(input.size()), true,
-                new CryptoPP::StreamTransformationFilter(mode, new CryptoPP::StringSink(out),
-                                                         CryptoPP::BlockPaddingSchemeDef::PKCS_PADDING));
-        } else {
-            CryptoPP::ECB_Mode<CryptoPP::Blowfish>::Decryption mode(keyData, size_t(key.size()));
-            CryptoPP::StringSource(
-                in, size_t(input.size()), true,
-                new CryptoPP::StreamTransformationFilter(mode, new CryptoPP::StringSink(out),
-                                                         CryptoPP::BlockPaddingSchemeDef::PKCS_PADDING));
+        const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+        if (data.size() < kParallelFrom || threads == 1) {
+            process(encipher, bytes, size_t(data.size()), key);
+            return true;
         }
-        return QByteArray(out.data(), qsizetype(out.size()));
+        const qsizetype blocks = data.size() / kBlock;
+        const qsizetype per = (blocks + threads - 1) / threads;
+        std::vector<std::thread> workers;
+        std::atomic<bool> failed{false};
+        for (unsigned i = 1; i < threads; ++i) {
+            const qsizetype from = std::min(blocks, per * i) * kBlock;
+            const qsizetype to = std::min(blocks, per * (i + 1)) * kBlock;
+            if (from < to) {
+                workers.emplace_back([=, &failed, &key] {
+                    try {
+                        process(encipher, bytes + from, size_t(to - from), key);
+                    } catch (const CryptoPP::Exception &) {
+                        failed = true;
+                    }
+                });
+            }
+        }
+        try {
+            process(encipher, bytes, size_t(std::min(blocks, per) * kBlock), key);
+        } catch (const CryptoPP::Exception &) {
+            failed = true;
+        }
+        for (auto &worker : workers)
+            worker.join();
+        return !failed;
     } catch (const CryptoPP::Exception &) {
-        return std::nullopt;
+        return false;
     }
 }
 
@@ -44,26 +81,48 @@ QByteArray XMLBlend::keyBytes(const QString &key)
     return QByteArray::fromBase64(key.toLatin1());
 }
 
+std::optional<QByteArray> XMLBlend::encryptBytes(QByteArray data, const QString &key)
+{
+    // PKCS#5: always 1..8 bytes, each holding the count.
+    const int pad = kBlock - int(data.size() % kBlock);
+    data.append(pad, char(pad));
+    if (!run(true, data, keyBytes(key)))
+        return std::nullopt;
+    return data.toBase64();
+}
+
+std::optional<QString> XMLBlend::decryptBytes(const QByteArray &base64, const QString &key)
+{
+    auto decoded = QByteArray::fromBase64Encoding(base64.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty())
+        return std::nullopt;
+    QByteArray &data = decoded.decoded;
+    if (!run(false, data, keyBytes(key)))
+        return std::nullopt;
+    const int pad = quint8(data.back());
+    if (pad < 1 || pad > kBlock)
+        return std::nullopt;
+    for (qsizetype i = data.size() - pad; i < data.size(); ++i) {
+        if (quint8(data[i]) != pad)
+            return std::nullopt;
+    }
+    data.chop(pad);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString result = utf8.decode(data);
+    if (utf8.hasError())
+        return std::nullopt;
+    return result;
+}
+
 std::optional<QString> XMLBlend::encrypt(const QString &text, const QString &key)
 {
-    const auto out = run(true, text.toUtf8(), keyBytes(key));
+    const auto out = encryptBytes(text.toUtf8(), key);
     if (!out)
         return std::nullopt;
-    return QString::fromLatin1(out->toBase64());
+    return QString::fromLatin1(*out);
 }
 
 std::optional<QString> XMLBlend::decrypt(const QString &cipherText, const QString &key)
 {
-    const QByteArray latin = cipherText.trimmed().toLatin1();
-    auto decoded = QByteArray::fromBase64Encoding(latin, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty() || decoded.decoded.size() % 8 != 0)
-        return std::nullopt;
-    const auto out = run(false, decoded.decoded, keyBytes(key));
-    if (!out)
-        return std::nullopt;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString result = utf8.decode(*out);
-    if (utf8.hasError())
-        return std::nullopt;
-    return result;
+    return decryptBytes(cipherText.toLatin1(), key);
 }

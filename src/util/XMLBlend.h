@@ -20,4 +20,8 @@ public:
     // The text of a Base64 cipher text; none on any failure: not Base64, not whole blocks, wrong key, bad
     // padding or bytes that are not UTF-8.
     static std::optional<QString> decrypt(const QString &cipherText, const QString &key = {});
+
+    // The same over bytes: UTF-8 text in, Base64 out, and back (no text conversions of a long file).
+    static std::optional<QByteArray> encryptBytes(QByteArray utf8, const QString &key);
+    static std::optional<QString> decryptBytes(const QByteArray &base64, const QString &key);
 };

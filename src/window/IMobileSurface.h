@@ -27,7 +27,8 @@ public:
     // activation: {isNew: true} on a first run, else empty.
     virtual void intro(const QVariantMap &activation) = 0;
 
-    virtual void addCall(const std::shared_ptr<CallData> &call, const std::shared_ptr<AccountData> &account) = 0;
+    virtual void addCall(const std::shared_ptr<CallData> &call,
+                         const std::shared_ptr<AccountData> &account) = 0;
     // Removes the card and hands its call back; null (and nothing changed) for an unknown ID.
     virtual std::shared_ptr<CallData> deleteCall(const QString &id) = 0;
     virtual void callStatus(const QVariantMap &record) = 0;

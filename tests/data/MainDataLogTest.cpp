@@ -1,5 +1,4 @@
 #include "data/MainData.h"
-#include "data/WindowData.h"
 #include "util/AppConfig.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +47,8 @@ TEST_F(MainDataLogTest, LoginPasswordsNeverReachTheLog)
         MainData::addLog(sending + c.message);
         EXPECT_EQ(MainData::LOG.last(), sending + c.logged) << c.message.toStdString();
         EXPECT_EQ(MainData::maskPassword(c.message), c.logged);
+        // Masking twice (the socket and the log) changes nothing more.
+        EXPECT_EQ(MainData::maskPassword(c.logged), c.logged);
     }
     // Long and short passwords leave lines of the same length.
     EXPECT_EQ(MainData::maskPassword(QStringLiteral("LOGI2|1|x|s|d|")).size(),
@@ -77,23 +78,4 @@ TEST_F(MainDataLogTest, InitialValuesAndConfiguredAddresses)
               QStringLiteral("http://127.0.0.1:8081/php/mail_frontend.php?action=LIST&dnis=<dnis>&pw=<pw>"));
     EXPECT_EQ(MainData::URL_EMAIL_LOG, config.logUrl);
     EXPECT_TRUE(MainData::URL_WC_AUDIO.contains(QStringLiteral("GetFile=<domainid>&ip=<systemip>")));
-}
-
-TEST(WindowDataTest, ContentSizeFollowsPaddingsAndMaximisedState)
-{
-    WindowData bare(QString(), 915, 629, 0, 0, 0, 0);
-    EXPECT_EQ(bare.appWidth(), 915);
-    EXPECT_EQ(bare.appHeight(), 629);
-
-    WindowData w(QStringLiteral("normal"), 400, 300);
-    EXPECT_EQ(w.appWidth(), 386);
-    EXPECT_EQ(w.appHeight(), 286);
-    EXPECT_EQ(w.cornerRad(), 20);
-    EXPECT_EQ(w.shadowBlur(), 200);
-    w.isMaximized = true;
-    EXPECT_EQ(w.appWidth(), 386); // only the next outer size takes it into account
-    w.setWinWidth(400);
-    w.setWinHeight(300);
-    EXPECT_EQ(w.appWidth(), 400);
-    EXPECT_EQ(w.appHeight(), 300);
 }

@@ -22,7 +22,7 @@ public:
     QStringList *log = nullptr;
     QString name;
     void onEvent(const BasicEvent &event) { log->append(name + ":" + event.type()); }
-    void onMain(const MainEvent &event) { log->append(name + ":main:" + event.detail("n").toString()); }
+    void onOther(const BasicEvent &event) { log->append(name + ":main:" + event.detail("n").toString()); }
 };
 
 TEST_F(MainDispatcherTest, RunsHandlersInRegistrationOrderBeforeReturning)
@@ -46,7 +46,7 @@ TEST_F(MainDispatcherTest, SameMemberHandlerTwiceIsCalledOnceAndRemovesByMethod)
     const auto id1 = MainDispatcher::addEventListener(MainEvent::SAVE, &l, &Listener::onEvent);
     const auto id2 = MainDispatcher::addEventListener(MainEvent::SAVE, &l, &Listener::onEvent);
     EXPECT_EQ(id1, id2);
-    MainDispatcher::addEventListener(MainEvent::SAVE, &l, &Listener::onMain);
+    MainDispatcher::addEventListener(MainEvent::SAVE, &l, &Listener::onOther);
     MainDispatcher::dispatchEvent(MainEvent(MainEvent::SAVE, nullptr, {{"n", 7}}));
     EXPECT_EQ(log, QStringList({"l:MainEvent.onSave", "l:main:7"}));
 

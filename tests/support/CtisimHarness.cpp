@@ -81,7 +81,8 @@ bool CtisimProcess::start(const QByteArray &scenarioJson, const QStringList &ext
     if (!_dir->isValid())
         return fail(QStringLiteral("no temporary folder"));
     const auto [port, httpPort] = freePorts();
-    _config = AppConfig::generate(QStringLiteral("127.0.0.1"), port, QStringLiteral("http://127.0.0.1:%1").arg(httpPort));
+    _config = AppConfig::generate(QStringLiteral("127.0.0.1"), port,
+                                  QStringLiteral("http://127.0.0.1:%1").arg(httpPort));
     if (!_config.save(configFile()))
         return fail(QStringLiteral("cannot write the configuration"));
     QStringList args{QStringLiteral("--config"), configFile(), QStringLiteral("--log"), logFile()};

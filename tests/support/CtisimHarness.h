@@ -48,7 +48,8 @@ public:
 
     // Writes a fresh configuration for free local ports (and the scenario, when given) into a temporary
     // folder and starts the ctisim binary on it with its log in that folder; waits for it to be ready.
-    bool start(const QByteArray &scenarioJson = {}, const QStringList &extraArgs = {}, QString *error = nullptr);
+    bool start(const QByteArray &scenarioJson = {}, const QStringList &extraArgs = {},
+               QString *error = nullptr);
     void stop();
 
     const AppConfig &config() const { return _config; }

@@ -4,6 +4,7 @@
 #include "util/Blender.h"
 #include "util/HandPacket.h"
 #include "util/Loopback.h"
+#include "util/QtPrint.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "util/AppConfig.h"
 #include "util/HandPacket.h"
+#include "util/QtPrint.h"
 
 #include <gtest/gtest.h>
 

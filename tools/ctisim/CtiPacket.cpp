@@ -76,8 +76,8 @@ std::optional<QByteArray> corrupt(Corrupt kind, const AppConfig &config)
         const QByteArray key = config.cipherKey.toLatin1();
         const QByteArray xorKey = config.xorKey.toLatin1();
         CryptoPP::byte block[8] = {'M', 'E', 'S', 'S', 'A', 'G', 'E', 0};
-        CryptoPP::ECB_Mode<CryptoPP::Blowfish>::Encryption enc(reinterpret_cast<const CryptoPP::byte *>(key.data()),
-                                                               key.size());
+        CryptoPP::ECB_Mode<CryptoPP::Blowfish>::Encryption enc(
+            reinterpret_cast<const CryptoPP::byte *>(key.data()), key.size());
         enc.ProcessData(block, block, sizeof block);
         writeField(packet, headerLoc, DataSize, 8, config);
         int k = keyStart;

@@ -14,7 +14,8 @@ bool readAccount(const QJsonObject &o, CtiAccountScript *out, const QString &whe
             *error = QStringLiteral("%1: %2").arg(where, what);
         return false;
     };
-    for (const QString &key : {QStringLiteral("login"), QStringLiteral("connection"), QStringLiteral("web")}) {
+    for (const QString &key :
+         {QStringLiteral("login"), QStringLiteral("connection"), QStringLiteral("web")}) {
         if (o.contains(key) && !o.value(key).isString())
             return fail(QStringLiteral("%1 must be a text").arg(key));
     }
@@ -26,6 +27,16 @@ bool readAccount(const QJsonObject &o, CtiAccountScript *out, const QString &whe
     if (out->connection.contains('|'))
         return fail(QStringLiteral("connection must not hold \"|\""));
     out->web = o.value(QStringLiteral("web")).toString(out->web);
+    for (const QJsonValue &m : o.value(QStringLiteral("mailbox")).toArray()) {
+        if (!m.isObject())
+            return fail(QStringLiteral("mailbox holds objects of text fields"));
+        QMap<QString, QString> item;
+        const QJsonObject fields = m.toObject();
+        for (auto f = fields.begin(); f != fields.end(); ++f)
+            item.insert(f.key(),
+                        f.value().isString() ? f.value().toString() : f.value().toVariant().toString());
+        out->mailbox << item;
+    }
     if (o.contains(QStringLiteral("delayMs"))) {
         const double d = o.value(QStringLiteral("delayMs")).toDouble(-1);
         if (d < 0 || d > 3600000)
@@ -60,7 +71,8 @@ std::optional<CtiScenario> CtiScenario::fromJson(const QByteArray &json, QString
     const QJsonObject root = doc.object();
     CtiScenario s;
     if (root.contains(QStringLiteral("default")) &&
-        !readAccount(root.value(QStringLiteral("default")).toObject(), &s.fallback, QStringLiteral("default"), error))
+        !readAccount(root.value(QStringLiteral("default")).toObject(), &s.fallback, QStringLiteral("default"),
+                     error))
         return std::nullopt;
     const QJsonObject accounts = root.value(QStringLiteral("accounts")).toObject();
     for (auto it = accounts.begin(); it != accounts.end(); ++it) {

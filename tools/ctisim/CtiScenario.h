@@ -1,6 +1,7 @@
 #pragma once
 // What the simulated server and web service answer, per account number; read from a small JSON file.
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,9 @@ struct CtiAccountScript {
     qint64 delayMs = 0;
     // checkpw2.php answer: "PASS", "BADPW", "FAIL", NOT_XML or SILENT; empty: like the login answer.
     QString web;
+    // The mailbox items that mail_frontend.php lists, each the text fields of one message element
+    // (domainid, msgtype, new, deleted, msgsource, cnam, msgdate, ...), in order.
+    QList<QMap<QString, QString>> mailbox;
 
     QString webAnswer() const;
 };

@@ -62,7 +62,6 @@ CtiServer::CtiServer(QObject *parent) : QObject(parent)
 
 CtiServer::~CtiServer()
 {
-    Clock::instance().cancel(_callScriptTimer);
     for (auto &c : _connections) {
         if (c->socket) {
             c->socket->disconnect(this);
@@ -82,7 +81,10 @@ bool CtiServer::listen(const QHostAddress &address, quint16 port, QString *error
 {
     if (!_server.listen(address, port)) {
         if (error)
-            *error = QStringLiteral("cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(_server.errorString());
+            *error = QStringLiteral("cannot listen on %1:%2: %3")
+                         .arg(address.toString())
+                         .arg(port)
+                         .arg(_server.errorString());
         return false;
     }
     _address = address;
@@ -152,7 +154,9 @@ void CtiServer::onNewConnection()
         _connections.push_back(std::move(conn));
         connect(socket, &QTcpSocket::readyRead, this, [this, c] { onReadyRead(c); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { onDisconnected(socket); });
-        log(QStringLiteral("--- connected %1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort()));
+        log(QStringLiteral("--- connected %1:%2")
+                .arg(socket->peerAddress().toString())
+                .arg(socket->peerPort()));
         emit clientConnected();
     }
 }
@@ -209,7 +213,8 @@ void CtiServer::handle(Connection *c, const QString &text)
         const CtiAccountScript &script = _scenario.account(account);
         const QString conn = script.connection.isEmpty() ? QStringLiteral("C") + account : script.connection;
         c->loggedIn.remove(account);
-        sendTo(c, message({QStringLiteral("LOGOUT"), conn, account, QStringLiteral("OK"), QStringLiteral("0")}));
+        sendTo(c,
+               message({QStringLiteral("LOGOUT"), conn, account, QStringLiteral("OK"), QStringLiteral("0")}));
         if (_scenario.closeOnLogout && c->socket)
             c->socket->disconnectFromHost();
     } else if (type == QLatin1String("send1") && _scenario.autoRespond) {
@@ -226,9 +231,9 @@ void CtiServer::answerLogin(Connection *c, const QStringList &fields, bool prima
         return;
     }
     const QString conn = script.connection.isEmpty() ? QStringLiteral("C") + account : script.connection;
-    const QString answer = message({primary ? QStringLiteral("LOGIN") : QStringLiteral("LOGIN1"), conn, account,
-                                    script.login, QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("0"),
-                                    QStringLiteral("1"), QStringLiteral("1024")});
+    const QString answer = message({primary ? QStringLiteral("LOGIN") : QStringLiteral("LOGIN1"), conn,
+                                    account, script.login, QStringLiteral("2"), QStringLiteral("5"),
+                                    QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1024")});
     const bool pass = script.login == QLatin1String("PASS");
     auto deliver = [this, socket = c->socket, account, answer, pass] {
         for (auto &conn : _connections) {
@@ -249,7 +254,8 @@ void CtiServer::answerLogin(Connection *c, const QStringList &fields, bool prima
 void CtiServer::autoRespond(Connection *c, const QStringList &fields)
 {
     if (fields.value(1) == QLatin1String("JNXCTIREG1") && fields.value(4) == QLatin1String("MAKECALL")) {
-        sendTo(c, message({QStringLiteral("MAKECALLRESULT"), QStringLiteral("status=0&result=Request accepted")}));
+        sendTo(c, message({QStringLiteral("MAKECALLRESULT"),
+                           QStringLiteral("status=0&result=Request accepted")}));
         const CtiCall call = newCall(fields.value(6), fields.value(9));
         outboundStart(call);
         status(call, QStringLiteral("CONNECT"), call.number);
@@ -394,7 +400,7 @@ void CtiServer::refuseFor(qint64 ms)
     log(QStringLiteral("--- refusing connections for %1 ms").arg(ms));
     _refusing = true;
     _server.close();
-    Clock::instance().callLater(ms, this, [this] {
+    _refuseTimer.start(ms, [this] {
         _refusing = false;
         if (!_server.isListening() && !_server.listen(_address, _port))
             log(QStringLiteral("--- cannot listen again: %1").arg(_server.errorString()));
@@ -491,7 +497,8 @@ bool CtiServer::meetMeStart(const CtiCall &call)
     return sendText(message(startFields(QStringLiteral("MEETMESTART"), call)));
 }
 
-bool CtiServer::status(const CtiCall &call, const QString &statusText, const QString &extra1, const QString &extra2)
+bool CtiServer::status(const CtiCall &call, const QString &statusText, const QString &extra1,
+                       const QString &extra2)
 {
     return sendText(message(idFields(QStringLiteral("STATUS"), call) << statusText << extra1 << extra2));
 }
@@ -527,7 +534,8 @@ bool CtiServer::faxEnd(const CtiCall &call, const QString &extra1)
 bool CtiServer::sendNak(const CtiCall &call, const QString &error)
 {
     // The reference number stands at characters 15 to 24 of the result, before the first "-".
-    const QString result = QStringLiteral("send1 refused: ") + call.messagingRefNum.leftJustified(10, ' ', true) +
+    const QString result = QStringLiteral("send1 refused: ") +
+                           call.messagingRefNum.leftJustified(10, ' ', true) +
                            QStringLiteral("-command refused");
     retire(call.messagingRefNum);
     return sendText(message({QStringLiteral("SEND"), QStringLiteral("NAK"), error, call.jnxNum, result}));
@@ -546,13 +554,14 @@ QList<CtiCall> CtiServer::meetMe(const QString &confId, const QString &account,
     return members;
 }
 
-CtiCall CtiServer::scriptedInboundCall(const QString &account, const QString &number, const QString &contactInfo,
-                                       qint64 durationMs)
+CtiCall CtiServer::scriptedInboundCall(const QString &account, const QString &number,
+                                       const QString &contactInfo, qint64 durationMs)
 {
     const CtiCall c = newCall(account, number, contactInfo);
     callStart(c);
-    const QString recordingHost = _address.isNull() || _address == QHostAddress::Any ? QStringLiteral("127.0.0.1")
-                                                                                      : _address.toString();
+    const QString recordingHost = _address.isNull() || _address == QHostAddress::Any
+                                      ? QStringLiteral("127.0.0.1")
+                                      : _address.toString();
     Clock::instance().callLater(std::min<qint64>(1500, durationMs / 2), this, [this, c, recordingHost] {
         if (_liveCalls.count(c.messagingRefNum))
             status(c, QStringLiteral("CALLING"), recordingHost);
@@ -585,10 +594,9 @@ void CtiServer::endLiveCall(const QString &ref, const QString &info)
 
 void CtiServer::startCallScript()
 {
-    Clock::instance().cancel(_callScriptTimer);
-    _callScriptTimer = 0;
+    _callScriptTimer.stop();
     if (_scenario.calls.everyMs > 0)
-        _callScriptTimer = Clock::instance().callEvery(_scenario.calls.everyMs, this, [this] { scriptTick(); });
+        _callScriptTimer.startRepeating(_scenario.calls.everyMs, [this] { scriptTick(); });
 }
 
 void CtiServer::scriptTick()
@@ -607,8 +615,7 @@ void CtiServer::scriptTick()
     const QString account = candidates[_callScriptNext % candidates.size()];
     const QString name = names[_callScriptNext % names.size()];
     ++_callScriptNext;
-    const QString number =
-        QStringLiteral("555%1").arg(QRandomGenerator::global()->bounded(1000000, 9999999));
+    const QString number = QStringLiteral("555%1").arg(QRandomGenerator::global()->bounded(1000000, 9999999));
     scriptedInboundCall(account, number, name, _scenario.calls.durationMs);
 }
 

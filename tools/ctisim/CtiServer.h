@@ -5,6 +5,7 @@
 
 #include "ctisim/CtiPacket.h"
 #include "ctisim/CtiScenario.h"
+#include "platform/time/Clock.h"
 #include "util/AppConfig.h"
 
 #include <QHostAddress>
@@ -29,7 +30,7 @@ struct CtiCall {
     QString messagingRefNum; // ten digits
     QString system;
     QString pID;
-    QString jnxNum;          // the user's account
+    QString jnxNum; // the user's account
     QString contactInfo;
     QString domainID;
 };
@@ -99,7 +100,8 @@ public:
     bool faxStart(const CtiCall &call);
     bool faxOutStart(const CtiCall &call);
     bool meetMeStart(const CtiCall &call);
-    bool status(const CtiCall &call, const QString &status, const QString &extra1 = {}, const QString &extra2 = {});
+    bool status(const CtiCall &call, const QString &status, const QString &extra1 = {},
+                const QString &extra2 = {});
     // STATUS messages one after another, stepMs apart on the one clock (the first at once).
     void statusSequence(const CtiCall &call, const QStringList &statuses, qint64 stepMs);
     bool callEnd(const CtiCall &call);
@@ -148,7 +150,8 @@ private:
     quint64 _nextRef = 1000000001;
     std::map<QString, CtiCall> _liveCalls;
     std::map<QString, CtiCall> _endedCalls;
-    quint64 _callScriptTimer = 0;
+    ClockTimer _callScriptTimer;
+    ClockTimer _refuseTimer;
     int _callScriptNext = 0;
     std::function<void(const QString &)> _logger;
 };

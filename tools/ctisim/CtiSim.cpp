@@ -40,11 +40,22 @@ CtiSim::CtiSim(QObject *parent) : QObject(parent)
 
 CtiSim::~CtiSim() = default;
 
-bool CtiSim::listen(const QString &host, quint16 port, quint16 httpPort, QString *error)
+namespace {
+
+// A host name that is no address (such as "localhost") is served on the loopback address.
+QHostAddress bindAddress(const QString &host)
 {
-    const QHostAddress address(host == QLatin1String("localhost") ? QStringLiteral("127.0.0.1") : host);
-    const QHostAddress bind = address.isNull() ? QHostAddress(QHostAddress::LocalHost) : address;
-    return _server.listen(bind, port, error) && _web.listen(bind, httpPort, error);
+    const QHostAddress address(host);
+    return address.isNull() ? QHostAddress(QHostAddress::LocalHost) : address;
+}
+
+} // namespace
+
+bool CtiSim::listen(const QString &host, quint16 port, quint16 httpPort, QString *error,
+                    const QString &webHost)
+{
+    return _server.listen(bindAddress(host), port, error) &&
+           _web.listen(bindAddress(webHost.isEmpty() ? host : webHost), httpPort, error);
 }
 
 void CtiSim::setConfig(const AppConfig &config)
@@ -73,6 +84,8 @@ bool CtiSim::setLogFile(const QString &file)
 void CtiSim::log(const QString &line)
 {
     _logLines << line;
+    if (_logLines.size() > 20000) // a demo may run for days; the file keeps everything
+        _logLines.remove(0, 2000);
     const QByteArray out = line.toUtf8() + '\n';
     if (_logFile) {
         _logFile->write(out);
@@ -187,7 +200,8 @@ QString CtiSim::execute(const QString &input)
             return QStringLiteral("error bad duration");
         if (!_server.isConnected())
             return yes(false);
-        return yes(true, _server.scriptedInboundCall(words[1], words[2], restAfter(line, 4), ms).messagingRefNum);
+        return yes(true,
+                   _server.scriptedInboundCall(words[1], words[2], restAfter(line, 4), ms).messagingRefNum);
     }
     if (cmd == QLatin1String("meetme") && words.size() == 4) {
         QList<QPair<QString, QString>> members;

@@ -18,8 +18,10 @@ public:
     explicit CtiSim(QObject *parent = nullptr);
     ~CtiSim() override;
 
-    // Listens for the link on host:port and for HTTP on httpPort (0: any free port).
-    bool listen(const QString &host, quint16 port, quint16 httpPort, QString *error = nullptr);
+    // Listens for the link on host:port and for HTTP on webHost:httpPort (0: any free port; an empty
+    // webHost: host).
+    bool listen(const QString &host, quint16 port, quint16 httpPort, QString *error = nullptr,
+                const QString &webHost = {});
     // The keys and web paths; also given to the scrambler.
     void setConfig(const AppConfig &config);
     const AppConfig &config() const { return _config; }
@@ -28,6 +30,7 @@ public:
     // Log lines go to FILE (appended), or to stdout when FILE is empty.
     bool setLogFile(const QString &file);
     void setLogToStdout(bool on) { _logToStdout = on; }
+    // The latest log lines (at most 20,000).
     const QStringList &logLines() const { return _logLines; }
 
     CtiServer &server() { return _server; }

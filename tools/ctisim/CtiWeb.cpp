@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 
@@ -50,6 +51,16 @@ QString CtiWebRequest::value(const QString &name) const
 CtiWeb::CtiWeb(QObject *parent) : QObject(parent)
 {
     connect(&_server, &QTcpServer::newConnection, this, &CtiWeb::onNewConnection);
+}
+
+CtiWeb::~CtiWeb()
+{
+    // The sockets die with the server below; nothing of theirs may call back into this half-destroyed object.
+    for (auto it = _clients.keyBegin(); it != _clients.keyEnd(); ++it) {
+        (*it)->disconnect(this);
+        (*it)->abort();
+    }
+    _clients.clear();
 }
 
 void CtiWeb::setConfig(const AppConfig &config)
@@ -119,6 +130,10 @@ void CtiWeb::onReadyRead(QTcpSocket *socket)
     auto it = _clients.find(socket);
     if (it == _clients.end())
         return;
+    if (it->silenced) {
+        socket->readAll(); // the client waits for an answer that never comes
+        return;
+    }
     it->buffer += socket->readAll();
     while (!it->silenced) {
         QByteArray &buf = it->buffer;
@@ -188,19 +203,13 @@ void CtiWeb::respond(QTcpSocket *socket, const CtiWebRequest &request, bool clos
         } else if (answer == CtiAccountScript::NOT_XML) {
             reply(socket, 200, "text/html", "Service temporarily unavailable\n", close);
         } else {
-            reply(socket, 200, "text/xml", xml("<result>" + answer.toHtmlEscaped().toUtf8() + "</result>"), close);
+            reply(socket, 200, "text/xml", xml("<result>" + answer.toHtmlEscaped().toUtf8() + "</result>"),
+                  close);
         }
     } else if (path == _basePath + QLatin1String("mail_frontend.php")) {
-        if (request.value(QStringLiteral("action")) == QLatin1String("LIST")) {
-            QByteArray info;
-            for (const char *name : {"quota_usage", "quota_limit", "new_voicemails", "new_callrecs", "new_faxes",
-                                     "new_sms", "old_voicemails", "old_callrecs", "old_faxes", "old_sms",
-                                     "deleted_voicemails", "deleted_callrecs", "deleted_faxes", "deleted_sms"})
-                info += QByteArray("<") + name + ">0</" + name + ">";
-            reply(socket, 200, "text/xml", xml("<messages></messages><msg_info>" + info + "</msg_info>"), close);
-        } else {
-            reply(socket, 200, "text/xml", xml("<result><msg>OK</msg></result>"), close);
-        }
+        QByteArray type;
+        const QByteArray body = mailFrontEnd(request, &type);
+        reply(socket, 200, type, body, close);
     } else if (!_audioPath.isEmpty() && path == _audioPath) {
         reply(socket, 200, "audio/mpeg", audio(), close);
     } else if (!_probePath.isEmpty() && path == _probePath) {
@@ -228,6 +237,119 @@ void CtiWeb::reply(QTcpSocket *socket, int code, const QByteArray &type, const Q
         _clients.remove(socket);
         socket->disconnectFromHost();
     }
+}
+
+void CtiWeb::setScenario(const CtiScenario &scenario)
+{
+    _scenario = scenario;
+    _mailboxes.clear();
+    for (auto it = scenario.accounts.begin(); it != scenario.accounts.end(); ++it) {
+        if (!it->mailbox.isEmpty())
+            _mailboxes.insert(it.key(), it->mailbox);
+    }
+}
+
+QList<QMap<QString, QString>> CtiWeb::mailbox(const QString &account) const
+{
+    return _mailboxes.value(account);
+}
+
+QByteArray CtiWeb::mailFrontEnd(const CtiWebRequest &request, QByteArray *type)
+{
+    *type = "text/xml";
+    const QByteArray ok = xml("<result><msg>OK</msg></result>");
+    const QString action = request.value(QStringLiteral("action"));
+    if (action == QLatin1String("LIST")) {
+        static const QMap<QString, QByteArray> kinds = {{QStringLiteral("VOICEMAIL"), "voicemails"},
+                                                        {QStringLiteral("CALLREC"), "callrecs"},
+                                                        {QStringLiteral("FAX"), "faxes"},
+                                                        {QStringLiteral("SMS"), "sms"}};
+        QMap<QByteArray, int> counts;
+        QByteArray messages;
+        for (const auto &item : _mailboxes.value(request.value(QStringLiteral("dnis")))) {
+            messages += "<message>";
+            for (auto f = item.begin(); f != item.end(); ++f) {
+                const QByteArray name = f.key().toUtf8();
+                messages += '<' + name + '>' + f.value().toHtmlEscaped().toUtf8() + "</" + name + '>';
+            }
+            messages += "</message>";
+            const QByteArray kind = kinds.value(item.value(QStringLiteral("msgtype")));
+            if (kind.isEmpty())
+                continue;
+            if (item.value(QStringLiteral("deleted")) == QLatin1String("D"))
+                ++counts["deleted_" + kind];
+            else if (item.value(QStringLiteral("new")) == QLatin1String("1"))
+                ++counts["new_" + kind];
+            else
+                ++counts["old_" + kind];
+        }
+        counts["quota_limit"] = 10 * 1024 * 1024;
+        QByteArray info;
+        for (const char *name : {"quota_usage", "quota_limit", "new_voicemails", "new_callrecs", "new_faxes",
+                                 "new_sms", "old_voicemails", "old_callrecs", "old_faxes", "old_sms",
+                                 "deleted_voicemails", "deleted_callrecs", "deleted_faxes", "deleted_sms"})
+            info += QByteArray("<") + name + '>' + QByteArray::number(counts.value(name)) + "</" + name + '>';
+        return xml("<messages>" + messages + "</messages><msg_info>" + info + "</msg_info>");
+    }
+    if (action == QLatin1String("GET")) {
+        if (request.value(QStringLiteral("output_format"))
+                .compare(QLatin1String("PDF"), Qt::CaseInsensitive) == 0) {
+            *type = "application/pdf";
+            return faxDocument(request.value(QStringLiteral("domainid")));
+        }
+        *type = "audio/mpeg";
+        return audio();
+    }
+    static const QMap<QString, std::pair<QString, QString>> changes = {
+        {QStringLiteral("MARK_AS_READ"), {QStringLiteral("new"), QString()}},
+        {QStringLiteral("MARK_AS_UNREAD"), {QStringLiteral("new"), QStringLiteral("1")}},
+        {QStringLiteral("DELETE_V2"), {QStringLiteral("deleted"), QStringLiteral("D")}},
+        {QStringLiteral("UNDELETE_V2"), {QStringLiteral("deleted"), QString()}}};
+    if (const auto change = changes.constFind(action); change != changes.constEnd()) {
+        const QStringList ids = request.value(QStringLiteral("domainid")).split(',', Qt::SkipEmptyParts);
+        const auto box = _mailboxes.find(request.value(QStringLiteral("mdnis")));
+        if (box != _mailboxes.end()) {
+            for (auto &item : *box) {
+                if (ids.contains(item.value(QStringLiteral("domainid"))))
+                    item[change->first] = change->second;
+            }
+        }
+        return ok;
+    }
+    if (action == QLatin1String("EXPUNGE")) {
+        const auto box = _mailboxes.find(request.value(QStringLiteral("dnis")));
+        if (box != _mailboxes.end())
+            box->removeIf(
+                [](const auto &item) { return item.value(QStringLiteral("deleted")) == QLatin1String("D"); });
+        return ok;
+    }
+    return ok; // FORWARD and anything else is accepted
+}
+
+QByteArray CtiWeb::faxDocument(const QString &domainId)
+{
+    QString label = domainId;
+    label.remove(QRegularExpression(QStringLiteral("[^0-9A-Za-z._-]")));
+    const QByteArray text = "BT /F1 24 Tf 72 720 Td (Fax " + label.toLatin1() + ") Tj ET";
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype o : offsets)
+        pdf += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
 }
 
 std::optional<CtiWebRequest> CtiWeb::waitForRequest(const QString &pathSuffix, int timeoutMs, int from)

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -30,20 +31,28 @@ class CtiWeb : public QObject {
     Q_OBJECT
 public:
     explicit CtiWeb(QObject *parent = nullptr);
+    ~CtiWeb() override;
 
     // Takes the paths of the web addresses of CONFIG.
     void setConfig(const AppConfig &config);
-    void setScenario(const CtiScenario &scenario) { _scenario = scenario; }
+    // Also resets every mailbox to the scenario's items.
+    void setScenario(const CtiScenario &scenario);
+    // The mailbox of an account as changed by the requests so far.
+    QList<QMap<QString, QString>> mailbox(const QString &account) const;
     bool listen(const QHostAddress &address, quint16 port, QString *error = nullptr);
     quint16 port() const;
     void setLogger(std::function<void(const QString &)> logger) { _logger = std::move(logger); }
 
     const QList<CtiWebRequest> &requests() const { return _requests; }
-    // Pumps the event loop (real time) until a request for a path ending in pathSuffix arrived at index >= from.
-    std::optional<CtiWebRequest> waitForRequest(const QString &pathSuffix, int timeoutMs = 5000, int from = 0);
+    // Pumps the event loop (real time) until a request for a path ending in pathSuffix arrived at index >=
+    // from.
+    std::optional<CtiWebRequest> waitForRequest(const QString &pathSuffix, int timeoutMs = 5000,
+                                                int from = 0);
 
     // The recorded-name audio served (a short silent MP3).
     static QByteArray audio();
+    // A one-page PDF document naming the fax, served for fax downloads.
+    static QByteArray faxDocument(const QString &domainId);
     // The request line as logged, with every pw value masked.
     static QString maskedLine(const CtiWebRequest &request);
 
@@ -58,6 +67,7 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket *socket);
     void respond(QTcpSocket *socket, const CtiWebRequest &request, bool close);
+    QByteArray mailFrontEnd(const CtiWebRequest &request, QByteArray *type);
     void reply(QTcpSocket *socket, int code, const QByteArray &type, const QByteArray &body, bool close);
     void log(const QString &line) const;
 
@@ -68,6 +78,7 @@ private:
     QString _probePath;
     QString _logPath;
     QHash<QTcpSocket *, Client> _clients;
+    QMap<QString, QList<QMap<QString, QString>>> _mailboxes;
     QList<CtiWebRequest> _requests;
     std::function<void(const QString &)> _logger;
 };

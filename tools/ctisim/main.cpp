@@ -32,27 +32,31 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ctisim"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Simulated call-control server and web service.\n"
-                                                    "Control lines are read from stdin (\"help\" lists them)."));
+    parser.setApplicationDescription(
+        QStringLiteral("Simulated call-control server and web service.\n"
+                       "Control lines are read from stdin (\"help\" lists them)."));
     parser.addHelpOption();
     const QCommandLineOption writeConfig(QStringLiteral("write-config"),
                                          QStringLiteral("Write a configuration with fresh keys and exit."),
                                          QStringLiteral("FILE"));
     const QCommandLineOption config(QStringLiteral("config"), QStringLiteral("The configuration to serve."),
                                     QStringLiteral("FILE"));
-    const QCommandLineOption scenario(QStringLiteral("scenario"), QStringLiteral("The answers per account (JSON)."),
+    const QCommandLineOption scenario(QStringLiteral("scenario"),
+                                      QStringLiteral("The answers per account (JSON)."),
                                       QStringLiteral("FILE"));
-    const QCommandLineOption logFile(QStringLiteral("log"), QStringLiteral("Append the log here, not to stdout."),
-                                     QStringLiteral("FILE"));
-    const QCommandLineOption port(QStringLiteral("port"),
-                                  QStringLiteral("Server port (default: the configuration's; 7399 when writing)."),
-                                  QStringLiteral("PORT"));
-    const QCommandLineOption httpPort(QStringLiteral("http-port"),
-                                      QStringLiteral("Web port (default: the configuration's; 8081 when writing)."),
-                                      QStringLiteral("PORT"));
-    const QCommandLineOption host(QStringLiteral("host"),
-                                  QStringLiteral("Host written into a new configuration (default 127.0.0.1)."),
-                                  QStringLiteral("HOST"));
+    const QCommandLineOption logFile(
+        QStringLiteral("log"), QStringLiteral("Append the log here, not to stdout."), QStringLiteral("FILE"));
+    const QCommandLineOption port(
+        QStringLiteral("port"),
+        QStringLiteral("Server port (default: the configuration's; 7399 when writing)."),
+        QStringLiteral("PORT"));
+    const QCommandLineOption httpPort(
+        QStringLiteral("http-port"),
+        QStringLiteral("Web port (default: the configuration's; 8081 when writing)."),
+        QStringLiteral("PORT"));
+    const QCommandLineOption host(
+        QStringLiteral("host"), QStringLiteral("Host written into a new configuration (default 127.0.0.1)."),
+        QStringLiteral("HOST"));
     parser.addOptions({writeConfig, config, scenario, logFile, port, httpPort, host});
     parser.process(app);
 
@@ -104,7 +108,7 @@ int main(int argc, char **argv)
         script = *s;
     }
     sim.setScenario(script);
-    if (!sim.listen(c.host, quint16(p), quint16(hp), &error))
+    if (!sim.listen(c.host, quint16(p), quint16(hp), &error, QUrl(c.webBase).host()))
         return fail(error);
     QObject::connect(&sim, &CtiSim::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     answer(QStringLiteral("ready %1 %2").arg(sim.server().port()).arg(sim.web().port()));

@@ -210,7 +210,7 @@ void Animator::tick()
             markDead(*anim);
             continue;
         }
-        const qint64 elapsed = now - anim->startMs;
+        const qint64 elapsed = std::max<qint64>(0, now - anim->startMs);
         const qint64 duration = anim->durationMs;
         const int repeat = anim->options.repeat;
         if (repeat >= 0 && elapsed >= duration * (qint64(repeat) + 1)) {

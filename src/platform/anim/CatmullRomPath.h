@@ -1,5 +1,6 @@
 #pragma once
-// A smooth curve through given points (Catmull-Rom), walked with progress shared out by chord length.
+// A smooth curve through given points (centripetal Catmull-Rom), walked with progress shared out by
+// chord length.
 
 #include <QList>
 #include <QPointF>

@@ -7,8 +7,12 @@ namespace {
 // The ease's slope at the start: how many times faster than linear it leaves.
 double startSlope(const QEasingCurve &ease)
 {
+    // Two forward differences combined (Richardson), so the curvature at the start does not bias it.
     const double h = 1e-4;
-    const double slope = (ease.valueForProgress(h) - ease.valueForProgress(0)) / h;
+    const double f0 = ease.valueForProgress(0);
+    const double coarse = (ease.valueForProgress(h) - f0) / h;
+    const double fine = (ease.valueForProgress(h / 2) - f0) / (h / 2);
+    const double slope = 2 * fine - coarse;
     // An ease that leaves at rest cannot carry a start speed; treat it as linear.
     return slope > 1e-3 ? slope : 1.0;
 }

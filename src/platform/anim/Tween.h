@@ -14,8 +14,7 @@
 #include <functional>
 #include <vector>
 
-// One tweened property: a Q_PROPERTY by name, or a getter/setter pair known by a name (for overwrite and
-// kill).
+// One tweened property: a Q_PROPERTY by name, or a getter/setter pair under a name.
 struct TweenProp {
     TweenProp(const char *name, double to) : name(name), to(to) {}
     TweenProp(const char *name, double from, double to) : name(name), to(to), hasFrom(true), from(from) {}
@@ -38,8 +37,8 @@ struct TweenOptions {
     int repeat = 0;     // cycles after the first; -1 repeats endlessly
     bool yoyo = false;  // with repeat: every other cycle runs backwards
     bool round = false; // every value set is a whole number, halves upward
-    std::function<void()> onUpdate;
-    std::function<void()> onComplete;
+    std::function<void()> onUpdate{};
+    std::function<void()> onComplete{};
 };
 
 // Refers to one tween; harmless after the tween ended or was killed.

@@ -12,7 +12,7 @@ enum class PointerType { Press, Release, Click, DoubleClick, RightPress, Move, O
 struct PointerEvent {
     PointerType type = PointerType::Press;
     QPointF stagePos;
-    QPointer<DisplayNode> target;      // deepest node under the pointer that takes it (may be empty)
+    QPointer<DisplayNode> target;         // deepest node under the pointer that takes it (may be empty)
     DisplayNode *currentTarget = nullptr; // the node whose listeners run now
     Qt::MouseButton button = Qt::NoButton;
     Qt::KeyboardModifiers modifiers;

@@ -28,7 +28,7 @@ void boxPass(std::vector<float> &src, std::vector<float> &dst, int len, int coun
         }
     }
 }
-}
+} // namespace
 
 int blurReach(qreal blurX, qreal blurY)
 {

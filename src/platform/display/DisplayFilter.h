@@ -26,7 +26,7 @@ namespace display_filter {
 void blurPlane(std::vector<float> &plane, int w, int h, qreal blurX, qreal blurY);
 int blurReach(qreal blurX, qreal blurY);
 std::vector<float> alphaPlane(const QImage &img);
-}
+} // namespace display_filter
 
 namespace display_filter {
 // Puts a layer of one colour with the given coverage (0..1 per pixel) into img:
@@ -34,4 +34,4 @@ namespace display_filter {
 enum class LayerMode { Under, Over };
 void compositeLayer(QImage &img, const std::vector<float> &cover, const QColor &color, LayerMode mode,
                     bool knockout);
-}
+} // namespace display_filter

@@ -13,7 +13,7 @@ ListenerId nextListenerId()
     static ListenerId next = 1;
     return next++;
 }
-}
+} // namespace display_detail
 
 QPointF PointerEvent::localPos() const
 {
@@ -47,7 +47,10 @@ DisplayNode::~DisplayNode()
 
 // ---------------------------------------------------------------- children
 
-DisplayNode *DisplayNode::addChild(DisplayNode *child) { return addChildAt(child, numChildren()); }
+DisplayNode *DisplayNode::addChild(DisplayNode *child)
+{
+    return addChildAt(child, numChildren());
+}
 
 DisplayNode *DisplayNode::addChildAt(DisplayNode *child, int index)
 {
@@ -81,7 +84,10 @@ DisplayNode *DisplayNode::removeChild(DisplayNode *child)
     return child;
 }
 
-DisplayNode *DisplayNode::removeChildAt(int index) { return removeChild(childAt(index)); }
+DisplayNode *DisplayNode::removeChildAt(int index)
+{
+    return removeChild(childAt(index));
+}
 
 void DisplayNode::removeChildren()
 {
@@ -168,7 +174,10 @@ void DisplayNode::setScaleY(qreal s)
     applyScale();
 }
 
-void DisplayNode::applyScale() { setTransform(QTransform::fromScale(_scaleX, _scaleY)); }
+void DisplayNode::applyScale()
+{
+    setTransform(QTransform::fromScale(_scaleX, _scaleY));
+}
 
 QRectF DisplayNode::contentBounds() const
 {
@@ -187,8 +196,14 @@ QRectF DisplayNode::contentBounds() const
     return r;
 }
 
-qreal DisplayNode::width() const { return contentBounds().width() * std::abs(_scaleX); }
-qreal DisplayNode::height() const { return contentBounds().height() * std::abs(_scaleY); }
+qreal DisplayNode::width() const
+{
+    return contentBounds().width() * std::abs(_scaleX);
+}
+qreal DisplayNode::height() const
+{
+    return contentBounds().height() * std::abs(_scaleY);
+}
 
 void DisplayNode::setWidth(qreal w)
 {
@@ -204,7 +219,10 @@ void DisplayNode::setHeight(qreal h)
         setScaleY((_scaleY < 0 ? -1 : 1) * h / b);
 }
 
-Stage *DisplayNode::stage() const { return Stage::of(scene()); }
+Stage *DisplayNode::stage() const
+{
+    return Stage::of(scene());
+}
 
 QPointF DisplayNode::pointerPos() const
 {
@@ -214,7 +232,10 @@ QPointF DisplayNode::pointerPos() const
 
 // ---------------------------------------------------------------- pointer
 
-bool DisplayNode::hitContent(const QPointF &local) const { return _graphics && _graphics->contains(local); }
+bool DisplayNode::hitContent(const QPointF &local) const
+{
+    return _graphics && _graphics->contains(local);
+}
 
 DisplayNode *DisplayNode::hitTarget(const QPointF &stagePos)
 {
@@ -565,7 +586,10 @@ void DisplayNode::contentChanged()
     }
 }
 
-QRectF DisplayNode::contentRect() const { return _graphics ? _graphics->bounds() : QRectF(); }
+QRectF DisplayNode::contentRect() const
+{
+    return _graphics ? _graphics->bounds() : QRectF();
+}
 
 void DisplayNode::paintContent(QPainter *painter) const
 {
@@ -592,7 +616,10 @@ QPainterPath DisplayNode::shape() const
     return p;
 }
 
-void DisplayNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) { paintContent(painter); }
+void DisplayNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    paintContent(painter);
+}
 
 // ---------------------------------------------------------------- frames
 

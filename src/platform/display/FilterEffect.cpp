@@ -39,14 +39,21 @@ QRectF FilterEffect::boundingRectFor(const QRectF &sourceRect) const
     return sourceRect.adjusted(-p, -p, p, p);
 }
 
-void FilterEffect::invalidate() { _cachedKey = 0; }
+void FilterEffect::invalidate()
+{
+    _cachedKey = 0;
+}
 
-void FilterEffect::sourceChanged(ChangeFlags) { invalidate(); }
+void FilterEffect::sourceChanged(ChangeFlags)
+{
+    invalidate();
+}
 
 void FilterEffect::draw(QPainter *painter)
 {
     QPoint offset;
-    const QPixmap pm = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
+    const QPixmap pm =
+        sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
     if (pm.isNull())
         return;
     // The source pixmap comes from Qt's cache while nothing inside changed; so does our result.

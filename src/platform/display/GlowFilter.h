@@ -15,7 +15,8 @@ class GlowFilter : public DisplayFilter {
     Q_PROPERTY(QColor color READ color WRITE setColor)
 public:
     explicit GlowFilter(QColor color = QColor(255, 0, 0), qreal alpha = 1, qreal blurX = 6, qreal blurY = 6,
-                        qreal strength = 2, bool inner = false, bool knockout = false, QObject *parent = nullptr)
+                        qreal strength = 2, bool inner = false, bool knockout = false,
+                        QObject *parent = nullptr)
         : DisplayFilter(parent), _color(color), _alpha(alpha), _blurX(blurX), _blurY(blurY),
           _strength(strength), _inner(inner), _knockout(knockout)
     {

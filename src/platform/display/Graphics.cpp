@@ -11,7 +11,7 @@ QColor colorOf(QRgb rgb, qreal alpha)
     c.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
     return c;
 }
-}
+} // namespace
 
 void Graphics::clear()
 {
@@ -20,6 +20,7 @@ void Graphics::clear()
     _filling = false;
     _stroking = false;
     _brush = QBrush();
+    _once = QImage();
     _pen = QPen();
     notify();
 }
@@ -28,6 +29,7 @@ void Graphics::beginFill(QRgb rgb, qreal alpha)
 {
     flushOpen();
     _brush = QBrush(colorOf(rgb, alpha));
+    _once = QImage();
     _filling = true;
     _smoothBitmap = true;
 }
@@ -42,6 +44,7 @@ void Graphics::beginVerticalGradientFill(const std::vector<QRgb> &colors, const 
         g.setColorAt(std::clamp(ratios[i], 0, 255) / 255.0, colorOf(colors[i], alphas[i]));
     g.setSpread(QGradient::PadSpread);
     _brush = QBrush(g);
+    _once = QImage();
     _filling = true;
     _smoothBitmap = true;
 }
@@ -49,17 +52,8 @@ void Graphics::beginVerticalGradientFill(const std::vector<QRgb> &colors, const 
 void Graphics::beginBitmapFill(const QImage &image, bool repeat, bool smooth)
 {
     flushOpen();
-    if (repeat) {
-        _brush = QBrush(image);
-    } else {
-        // A non-repeating fill shows the picture once; outside it stays transparent.
-        QImage padded(image.size() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
-        padded.fill(Qt::transparent);
-        QPainter p(&padded);
-        p.drawImage(0, 0, image);
-        p.end();
-        _brush = QBrush(padded);
-    }
+    _brush = repeat ? QBrush(image) : QBrush(Qt::NoBrush);
+    _once = repeat ? QImage() : image;
     _filling = true;
     _smoothBitmap = smooth;
 }
@@ -69,6 +63,7 @@ void Graphics::endFill()
     flushOpen();
     _filling = false;
     _brush = QBrush();
+    _once = QImage();
 }
 
 void Graphics::lineStyle(qreal thickness, QRgb rgb, qreal alpha, bool pixelHinting)
@@ -101,7 +96,8 @@ void Graphics::drawRoundRect(qreal x, qreal y, qreal w, qreal h, qreal ellipseW,
     add(p);
 }
 
-void Graphics::drawRoundRectComplex(qreal x, qreal y, qreal w, qreal h, qreal tl, qreal tr, qreal bl, qreal br)
+void Graphics::drawRoundRectComplex(qreal x, qreal y, qreal w, qreal h, qreal tl, qreal tr, qreal bl,
+                                    qreal br)
 {
     // Radii larger than half a side would make the corners cross.
     const qreal lim = std::max<qreal>(0, std::min(w, h) / 2);
@@ -127,7 +123,10 @@ void Graphics::drawRoundRectComplex(qreal x, qreal y, qreal w, qreal h, qreal tl
     add(p);
 }
 
-void Graphics::drawCircle(qreal x, qreal y, qreal r) { drawEllipse(x - r, y - r, 2 * r, 2 * r); }
+void Graphics::drawCircle(qreal x, qreal y, qreal r)
+{
+    drawEllipse(x - r, y - r, 2 * r, 2 * r);
+}
 
 void Graphics::drawEllipse(qreal x, qreal y, qreal w, qreal h)
 {
@@ -136,7 +135,10 @@ void Graphics::drawEllipse(qreal x, qreal y, qreal w, qreal h)
     add(p);
 }
 
-void Graphics::drawPath(const QPainterPath &path) { add(path); }
+void Graphics::drawPath(const QPainterPath &path)
+{
+    add(path);
+}
 
 void Graphics::moveTo(qreal x, qreal y)
 {
@@ -163,15 +165,7 @@ void Graphics::curveTo(qreal cx, qreal cy, qreal x, qreal y)
 void Graphics::add(const QPainterPath &path)
 {
     flushOpen();
-    Item it;
-    it.path = path;
-    it.filled = _filling;
-    it.brush = _brush;
-    it.stroked = _stroking;
-    it.pen = _pen;
-    it.smooth = _smoothBitmap;
-    if (it.filled || it.stroked)
-        _items.push_back(std::move(it));
+    push(path);
     notify();
 }
 
@@ -179,19 +173,18 @@ void Graphics::flushOpen()
 {
     if (_open.elementCount() == 0)
         return;
-    QPainterPath p = _open;
-    _open = QPainterPath();
-    Item it;
-    it.path = p;
-    it.filled = _filling;
+    QPainterPath p = std::exchange(_open, QPainterPath());
     if (_filling)
-        it.path.closeSubpath();
-    it.brush = _brush;
-    it.stroked = _stroking;
-    it.pen = _pen;
-    it.smooth = _smoothBitmap;
-    if (it.filled || it.stroked)
-        _items.push_back(std::move(it));
+        p.closeSubpath();
+    push(p);
+}
+
+// Records a shape with the fill and line style in force now.
+void Graphics::push(const QPainterPath &path)
+{
+    if (!_filling && !_stroking)
+        return;
+    _items.push_back({path, _brush, _pen, _filling, _stroking, _smoothBitmap, _once});
 }
 
 void Graphics::notify()
@@ -258,14 +251,16 @@ QPainterPath Graphics::fillPath() const
 
 void Graphics::paint(QPainter *painter) const
 {
-    auto draw = [painter](const QPainterPath &path, bool filled, const QBrush &brush, bool stroked,
-                          const QPen &pen, bool smooth, bool close) {
+    auto draw = [painter](const QPainterPath &path, bool filled, const QBrush &brush, const QImage &once,
+                          bool stroked, const QPen &pen, bool smooth) {
         painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-        if (filled) {
-            QPainterPath fp = path;
-            if (close)
-                fp.closeSubpath();
-            painter->fillPath(fp, brush);
+        if (filled && !once.isNull()) {
+            painter->save();
+            painter->setClipPath(path, Qt::IntersectClip);
+            painter->drawImage(QPointF(0, 0), once);
+            painter->restore();
+        } else if (filled) {
+            painter->fillPath(path, brush);
         }
         if (stroked)
             painter->strokePath(path, pen);
@@ -273,8 +268,12 @@ void Graphics::paint(QPainter *painter) const
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
     for (const Item &it : _items)
-        draw(it.path, it.filled, it.brush, it.stroked, it.pen, it.smooth, false);
-    if (_open.elementCount())
-        draw(_open, _filling, _brush, _stroking, _pen, _smoothBitmap, true);
+        draw(it.path, it.filled, it.brush, it.once, it.stroked, it.pen, it.smooth);
+    if (_open.elementCount()) {
+        QPainterPath open = _open;
+        if (_filling)
+            open.closeSubpath();
+        draw(open, _filling, _brush, _once, _stroking, _pen, _smoothBitmap);
+    }
     painter->restore();
 }

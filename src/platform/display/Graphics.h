@@ -58,9 +58,11 @@ private:
         bool filled = false;
         bool stroked = false;
         bool smooth = true;
+        QImage once; // a bitmap fill shown once, at the origin
     };
     void add(const QPainterPath &path);
     void flushOpen();
+    void push(const QPainterPath &path);
     void notify();
 
     std::function<void()> _changed;
@@ -68,6 +70,7 @@ private:
     QBrush _brush;
     bool _filling = false;
     bool _smoothBitmap = true;
+    QImage _once;
     QPen _pen;
     bool _stroking = false;
     QPainterPath _open; // moveTo/lineTo/curveTo being drawn

@@ -32,7 +32,7 @@ public:
 private:
     QString _spec;
 };
-}
+} // namespace
 
 InputTextNode::InputTextNode(const QString &name, DisplayNode *parent) : DisplayNode(name, parent)
 {
@@ -57,7 +57,10 @@ InputTextNode::~InputTextNode()
     delete _proxy; // and the line edit, while this node is whole
 }
 
-QString InputTextNode::text() const { return _edit->text(); }
+QString InputTextNode::text() const
+{
+    return _edit->text();
+}
 
 void InputTextNode::setText(const QString &text)
 {
@@ -69,7 +72,10 @@ void InputTextNode::setText(const QString &text)
     _edit->setText(t);
 }
 
-bool InputTextNode::displayAsPassword() const { return _edit->echoMode() == QLineEdit::Password; }
+bool InputTextNode::displayAsPassword() const
+{
+    return _edit->echoMode() == QLineEdit::Password;
+}
 
 void InputTextNode::setDisplayAsPassword(bool on)
 {
@@ -117,7 +123,10 @@ bool InputTextNode::allows(const QString &spec, QChar c)
     return result;
 }
 
-void InputTextNode::setMaxChars(int n) { _edit->setMaxLength(n > 0 ? n : 32767); }
+void InputTextNode::setMaxChars(int n)
+{
+    _edit->setMaxLength(n > 0 ? n : 32767);
+}
 
 void InputTextNode::setFocus()
 {
@@ -126,7 +135,10 @@ void InputTextNode::setFocus()
     _edit->setFocus(Qt::OtherFocusReason);
 }
 
-bool InputTextNode::hasFocus() const { return _proxy->hasFocus() || _edit->hasFocus(); }
+bool InputTextNode::hasFocus() const
+{
+    return _proxy->hasFocus() || _edit->hasFocus();
+}
 
 void InputTextNode::clearFocus()
 {
@@ -183,8 +195,8 @@ bool InputTextNode::eventFilter(QObject *watched, QEvent *event)
         else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && _tabIndex >= 0) {
-                focusNeighbour(key == Qt::Key_Tab && !(static_cast<QKeyEvent *>(event)->modifiers() &
-                                                        Qt::ShiftModifier));
+                focusNeighbour(key == Qt::Key_Tab &&
+                               !(static_cast<QKeyEvent *>(event)->modifiers() & Qt::ShiftModifier));
                 return true;
             }
         }

@@ -113,7 +113,10 @@ Stage *Stage::of(const QGraphicsScene *scene)
     return s ? s->stage() : nullptr;
 }
 
-QGraphicsScene *Stage::scene() const { return _scene; }
+QGraphicsScene *Stage::scene() const
+{
+    return _scene;
+}
 
 QGraphicsView *Stage::view()
 {
@@ -336,7 +339,8 @@ void Stage::off(ListenerId id)
 
 bool Stage::hasStageListeners() const
 {
-    return !_press.isEmpty() || !_release.isEmpty() || !_move.isEmpty() || !_resize.isEmpty() || !_key.isEmpty();
+    return !_press.isEmpty() || !_release.isEmpty() || !_move.isEmpty() || !_resize.isEmpty() ||
+           !_key.isEmpty();
 }
 
 QImage Stage::render() const
@@ -349,4 +353,7 @@ QImage Stage::render() const
     return img;
 }
 
-QImage Stage::renderNode(const DisplayNode *node) const { return node ? node->snapshot() : QImage(); }
+QImage Stage::renderNode(const DisplayNode *node) const
+{
+    return node ? node->snapshot() : QImage();
+}

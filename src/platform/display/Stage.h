@@ -61,7 +61,10 @@ public:
     ListenerId onPress(const QObject *owner, PointerFn fn) { return _press.add(owner, std::move(fn)); }
     ListenerId onRelease(const QObject *owner, PointerFn fn) { return _release.add(owner, std::move(fn)); }
     ListenerId onMove(const QObject *owner, PointerFn fn) { return _move.add(owner, std::move(fn)); }
-    ListenerId onResize(const QObject *owner, std::function<void()> fn) { return _resize.add(owner, std::move(fn)); }
+    ListenerId onResize(const QObject *owner, std::function<void()> fn)
+    {
+        return _resize.add(owner, std::move(fn));
+    }
     ListenerId onKey(const QObject *owner, std::function<void(KeyEvent &)> fn)
     {
         return _key.add(owner, std::move(fn));

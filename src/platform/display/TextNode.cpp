@@ -36,7 +36,7 @@ void alignBlocks(QTextDocument &doc, Qt::Alignment align)
     bf.setLineHeight(100, QTextBlockFormat::ProportionalHeight);
     c.mergeBlockFormat(bf);
 }
-}
+} // namespace
 
 TextNode::TextNode(const QString &name, DisplayNode *parent) : DisplayNode(name, parent)
 {
@@ -47,7 +47,10 @@ TextNode::TextNode(const QString &name, DisplayNode *parent) : DisplayNode(name,
     rebuild();
 }
 
-QString TextNode::text() const { return _doc.toPlainText(); }
+QString TextNode::text() const
+{
+    return _doc.toPlainText();
+}
 
 void TextNode::setText(const QString &plain)
 {
@@ -105,8 +108,8 @@ void TextNode::setColor(const QColor &c)
     rebuild();
 }
 
-void TextNode::fillFromSnippet(QTextDocument &doc, const QString &snippet, const QFont &font, const QColor &color,
-                               Qt::Alignment align)
+void TextNode::fillFromSnippet(QTextDocument &doc, const QString &snippet, const QFont &font,
+                               const QColor &color, Qt::Alignment align)
 {
     doc.clear();
     doc.setDefaultFont(font);
@@ -120,7 +123,8 @@ void TextNode::fillFromSnippet(QTextDocument &doc, const QString &snippet, const
     };
     std::vector<Span> stack{{false, base}};
     static const QRegularExpression tag(
-        QStringLiteral(R"(<\s*(/?)\s*(font|b|br)\b((?:\s+color\s*=\s*(?:'[^']*'|"[^"]*"|[^\s>]+))?)\s*/?\s*>)"),
+        QStringLiteral(
+            R"(<\s*(/?)\s*(font|b|br)\b((?:\s+color\s*=\s*(?:'[^']*'|"[^"]*"|[^\s>]+))?)\s*/?\s*>)"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression colorAttr(QStringLiteral(R"(color\s*=\s*['"]?([^'"\s>]+))"),
                                               QRegularExpression::CaseInsensitiveOption);

@@ -153,6 +153,7 @@ void AppShell::watchWindow(QWindow *window)
     if (_window)
         disconnect(_window, nullptr, this, nullptr);
     _window = window;
+    _windowShown = false;
     if (window)
         connect(window, &QWindow::visibilityChanged, this, [this] { update(); });
     update();
@@ -163,7 +164,11 @@ void AppShell::update()
     bool active = !_suspended;
     if (_window) {
         const QWindow::Visibility v = _window->visibility();
-        active = active && v != QWindow::Hidden && v != QWindow::Minimized;
+        // A window that has not been shown yet is still starting up, not hidden.
+        if (v != QWindow::Hidden)
+            _windowShown = true;
+        if (_windowShown)
+            active = active && v != QWindow::Hidden && v != QWindow::Minimized;
     }
     setActive(active);
 }

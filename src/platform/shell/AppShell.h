@@ -85,6 +85,7 @@ private:
     bool _topLeftNoScale = false;
     bool _active = true;
     bool _suspended = false;
+    bool _windowShown = false;
     QPointer<QWindow> _window;
     SaveDialog _saveDialog;
 };

@@ -7,6 +7,7 @@
 #include "util/HandPacket.h"
 #include "util/Loopback.h"
 #include "util/ParseUtil.h"
+#include "util/QtPrint.h"
 
 #include <gtest/gtest.h>
 

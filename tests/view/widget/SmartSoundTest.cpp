@@ -2,6 +2,7 @@
 // (GStreamer's fake sink) from a file, from an HTTP address and from memory, and failing loads.
 #include "view/widget/SmartSound.h"
 #include "platform/media/AudioPlayer.h"
+#include "support/FakeAudioPlayer.h"
 #include "support/TinyHttpServer.h"
 #include "view/widget/MP3Sound.h"
 
@@ -9,8 +10,8 @@
 
 #include <QFile>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <vector>
 
@@ -24,32 +25,14 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-struct FakePlayer : AudioPlayer {
-    static inline std::vector<FakePlayer *> all;
-    int plays = 0;
-    int stops = 0;
-    QUrl source;
-    QByteArray data;
-    FakePlayer() { all.push_back(this); }
-    ~FakePlayer() override { std::erase(all, this); }
-    void setSource(const QUrl &u) override { source = u; }
-    void setData(const QByteArray &b) override { data = b; }
-    void play() override { ++plays; }
-    void stop() override { ++stops; }
-};
-
 class SmartSoundFake : public ::testing::Test {
 protected:
-    void SetUp() override
+    static FakeAudioPlayer &last()
     {
-        AudioPlayer::setFactory([] { return std::make_unique<FakePlayer>(); });
+        EXPECT_TRUE(FakeAudioPlayer::last());
+        return *FakeAudioPlayer::last();
     }
-    void TearDown() override { AudioPlayer::setFactory({}); }
-    static FakePlayer &last()
-    {
-        EXPECT_FALSE(FakePlayer::all.empty());
-        return *FakePlayer::all.back();
-    }
+    FakeAudioPlayer::Install fake;
 };
 
 } // namespace
@@ -168,7 +151,7 @@ TEST_F(SmartSoundFake, SaveRunsOnceAfterBothLoadsOfADownload)
         savedPath = p;
         savedBytes = b;
     });
-    for (int i = 0; i < 100 && (FakePlayer::all.empty() || last().data.isEmpty()); ++i)
+    for (int i = 0; i < 100 && (FakeAudioPlayer::all.empty() || last().data.isEmpty()); ++i)
         QTest::qWait(10);
     ASSERT_EQ(last().data, QByteArray("MP3BYTES")) << "the player is fed the downloaded bytes";
     EXPECT_EQ(saves, 0) << "bytes alone are not enough";

@@ -1,0 +1,25 @@
+#pragma once
+// The mobile application: prepares the shell features the views need, then builds the platform adapter and
+// the controller, in that order.
+
+#include "view/Main.h"
+
+#include <memory>
+
+class MobileController;
+
+class MainMobile : public Main {
+    Q_OBJECT
+public:
+    explicit MainMobile(QObject *parent = nullptr);
+    ~MainMobile() override;
+
+protected:
+    void init() override;
+    void start() override;
+    // The root display surface the adapter lays out and the presentation goes on.
+    virtual QObject *rootSurface() const = 0;
+
+private:
+    std::unique_ptr<MobileController> _adapter;
+};

@@ -1,0 +1,88 @@
+#pragma once
+// A mobile surface without pixels: keeps the call cards, Meet-Me panels and message cards in tables and does
+// for the core what the real cards do (status, duration on the one clock, the live-call count, the call
+// beat). It records every operation it is asked for, so tests and headless runs can read what would be shown.
+
+#include "window/IMobileSurface.h"
+
+#include <QList>
+#include <QObject>
+
+#include <memory>
+#include <vector>
+
+class ClockTimer;
+class ConferenceGroupItemData;
+
+class TableMobileWindow : public QObject, public IMobileSurface {
+    Q_OBJECT
+public:
+    // A call card: the call, its account and what a card shows of it.
+    struct CallCard {
+        std::shared_ptr<CallData> data;
+        std::shared_ptr<AccountData> account;
+        bool isShowing = true;
+        QList<QVariantMap> statuses; // every status record that reached the card, in order
+        std::unique_ptr<ClockTimer> clock;
+        ~CallCard();
+    };
+    // A Meet-Me panel.
+    struct ConfPanel {
+        QString confID; // set by the first member that starts the panel
+        QString nickname;
+        bool isStarted = false;
+        bool isShowing = true;
+        QString recordLabel = QStringLiteral("START RECORDING");
+        QList<std::shared_ptr<ConferenceGroupItemData>> members;
+        QList<QVariantMap> statuses;
+    };
+
+    explicit TableMobileWindow(QObject *parent = nullptr);
+    ~TableMobileWindow() override;
+
+    void init(DeleteCallFn deleteCall) override;
+    void intro(const QVariantMap &activation) override;
+    void addCall(const std::shared_ptr<CallData> &call, const std::shared_ptr<AccountData> &account) override;
+    std::shared_ptr<CallData> deleteCall(const QString &id) override;
+    void callStatus(const QVariantMap &record) override;
+    void conferenceStatus(const QVariantMap &record, const std::shared_ptr<AccountData> &account) override;
+    void endConferenceItem(const QVariantMap &record) override;
+    void deleteConfItemID(const QString &confID) override;
+    void resetConfData() override;
+    void reactivateHiddenCalls() override;
+    void addMessageWindow(const std::shared_ptr<IMsgWindow> &window) override;
+    void removeMessageWindow(const std::shared_ptr<IMsgWindow> &window) override;
+    QMap<QString, std::shared_ptr<CallData>> calls() const override;
+    QStringList confs() const override;
+    QMap<QString, QVariantMap> &pendingConfMembers() override { return _dictPendingConfMembers; }
+    QList<std::shared_ptr<ConferenceGroupItemData>> allConfMembers() const override
+    {
+        return _arrAllConfMembers;
+    }
+
+    // What a test or a headless run reads back.
+    const CallCard *card(const QString &id) const;
+    const ConfPanel *panel(const QString &confID) const;
+    QStringList callOrder() const; // call IDs in the order their cards were added
+    const QList<std::shared_ptr<IMsgWindow>> &messageWindows() const { return _arrMsgWindows; }
+    const QVariantMap &activation() const { return _objActivation; }
+    bool isIntroduced() const { return _bolIntroduced; }
+    // One line per operation ("addCall 101", "deleteCall 101", "conferenceStatus 77 MEETMESTATUS" ...).
+    const QStringList &journal() const { return _arrJournal; }
+    // Hides a card as its close button does (the call stays live).
+    void hideCall(const QString &id);
+
+private:
+    void _tick(CallCard *card);
+    void _closePanel(const QString &key);
+
+    DeleteCallFn _funcDeleteCall;
+    QVariantMap _objActivation;
+    bool _bolIntroduced = false;
+    std::vector<std::unique_ptr<CallCard>> _arrCalls;
+    QMap<QString, std::shared_ptr<ConfPanel>> _dictConfs;
+    QMap<QString, QVariantMap> _dictPendingConfMembers;
+    QList<std::shared_ptr<ConferenceGroupItemData>> _arrAllConfMembers;
+    QList<std::shared_ptr<IMsgWindow>> _arrMsgWindows;
+    QStringList _arrJournal;
+};
