@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cryptopp/blowfish.h>
+#include <cryptopp/filters.h>
+#include <cryptopp/modes.h>
+
 namespace {
 
 // Vectors made with an independent Blowfish implementation (a 4-byte key repeated to 16 bytes schedules the
@@ -51,6 +55,25 @@ TEST(XMLBlendTest, RoundTripsLongTextWithoutLineBreaks)
     const auto cipher = XMLBlend::encrypt(text, kKey);
     ASSERT_TRUE(cipher);
     EXPECT_FALSE(cipher->contains('\n'));
+    EXPECT_EQ(XMLBlend::decrypt(*cipher, kKey).value_or("none"), text);
+}
+
+TEST(XMLBlendTest, LongInputsMatchAPlainSingleCipherPass)
+{
+    // Large enough to be split across threads; the result must equal one pass of the plain cipher.
+    QString text;
+    for (int i = 0; text.size() < 700 * 1024; ++i)
+        text += QStringLiteral("<log callID=\"%1\" contact=\"\xc3\xa9\"/>\n").arg(i);
+    const QByteArray key = XMLBlend::keyBytes(kKey);
+    CryptoPP::ECB_Mode<CryptoPP::Blowfish>::Encryption mode(
+        reinterpret_cast<const CryptoPP::byte *>(key.data()), size_t(key.size()));
+    std::string expected;
+    CryptoPP::StringSource(
+        text.toUtf8().toStdString(), true,
+        new CryptoPP::StreamTransformationFilter(mode, new CryptoPP::StringSink(expected)));
+    const auto cipher = XMLBlend::encrypt(text, kKey);
+    ASSERT_TRUE(cipher);
+    EXPECT_EQ(QByteArray::fromBase64(cipher->toLatin1()), QByteArray::fromStdString(expected));
     EXPECT_EQ(XMLBlend::decrypt(*cipher, kKey).value_or("none"), text);
 }
 

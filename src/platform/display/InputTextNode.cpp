@@ -12,14 +12,14 @@ namespace {
 // Drops the characters the field does not allow instead of refusing the whole edit.
 class RestrictValidator : public QValidator {
 public:
-    RestrictValidator(const QString &spec, QObject *parent) : QValidator(parent), _spec(spec) {}
+    RestrictValidator(const QString &allowed, QObject *parent) : QValidator(parent), _allowed(allowed) {}
     State validate(QString &input, int &pos) const override
     {
         QString kept;
         kept.reserve(input.size());
         int newPos = pos;
         for (int i = 0; i < input.size(); ++i) {
-            if (InputTextNode::allows(_spec, input.at(i)))
+            if (InputTextNode::allows(_allowed, input.at(i)))
                 kept.append(input.at(i));
             else if (i < pos)
                 --newPos;
@@ -30,7 +30,7 @@ public:
     }
 
 private:
-    QString _spec;
+    QString _allowed;
 };
 } // namespace
 
@@ -85,34 +85,34 @@ void InputTextNode::setDisplayAsPassword(bool on)
                                   : Qt::ImhNone);
 }
 
-void InputTextNode::setRestrict(const QString &spec)
+void InputTextNode::setRestrict(const QString &allowed)
 {
-    _restrict = spec;
+    _restrict = allowed;
     delete _edit->validator();
-    _edit->setValidator(spec.isEmpty() ? nullptr : new RestrictValidator(spec, _edit));
-    if (!spec.isEmpty())
+    _edit->setValidator(allowed.isEmpty() ? nullptr : new RestrictValidator(allowed, _edit));
+    if (!allowed.isEmpty())
         setText(_edit->text());
 }
 
-bool InputTextNode::allows(const QString &spec, QChar c)
+bool InputTextNode::allows(const QString &allowed, QChar c)
 {
-    if (spec.isEmpty())
+    if (allowed.isEmpty())
         return true;
     bool include = true;
-    bool result = spec.at(0) != u'^' ? false : true;
-    for (int i = 0; i < spec.size(); ++i) {
-        QChar a = spec.at(i);
+    bool result = allowed.at(0) != u'^' ? false : true;
+    for (int i = 0; i < allowed.size(); ++i) {
+        QChar a = allowed.at(i);
         if (a == u'^') {
             include = !include;
             continue;
         }
-        if (a == u'\\' && i + 1 < spec.size())
-            a = spec.at(++i);
+        if (a == u'\\' && i + 1 < allowed.size())
+            a = allowed.at(++i);
         QChar b = a;
-        if (i + 2 < spec.size() && spec.at(i + 1) == u'-') {
-            b = spec.at(i + 2);
-            if (b == u'\\' && i + 3 < spec.size()) {
-                b = spec.at(i + 3);
+        if (i + 2 < allowed.size() && allowed.at(i + 1) == u'-') {
+            b = allowed.at(i + 2);
+            if (b == u'\\' && i + 3 < allowed.size()) {
+                b = allowed.at(i + 3);
                 ++i;
             }
             i += 2;

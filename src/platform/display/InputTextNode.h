@@ -21,8 +21,8 @@ public:
     // Allowed characters: ranges like "0-9A-Z", "^" to exclude what follows, "\\" escapes.
     // Empty allows everything.
     QString restrict() const { return _restrict; }
-    void setRestrict(const QString &spec);
-    static bool allows(const QString &spec, QChar c);
+    void setRestrict(const QString &allowed);
+    static bool allows(const QString &allowed, QChar c);
     void setMaxChars(int n);
     // Tab moves focus to the field with the next higher index on the same stage; -1 leaves the order.
     int tabIndex() const { return _tabIndex; }

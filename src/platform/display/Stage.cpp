@@ -20,44 +20,45 @@ public:
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *e) override
     {
-        QPointer<Scene> self(this);
-        _stage->pointerPress(e->scenePos(), e->button(), e->modifiers());
-        if (self)
-            QGraphicsScene::mousePressEvent(e);
+        relay([&] { _stage->pointerPress(e->scenePos(), e->button(), e->modifiers()); },
+              [&] { QGraphicsScene::mousePressEvent(e); });
     }
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *e) override
     {
-        QPointer<Scene> self(this);
-        _stage->pointerRelease(e->scenePos(), e->button(), e->modifiers());
-        if (self)
-            QGraphicsScene::mouseReleaseEvent(e);
+        relay([&] { _stage->pointerRelease(e->scenePos(), e->button(), e->modifiers()); },
+              [&] { QGraphicsScene::mouseReleaseEvent(e); });
     }
     void mouseMoveEvent(QGraphicsSceneMouseEvent *e) override
     {
-        QPointer<Scene> self(this);
-        _stage->pointerMove(e->scenePos(), e->modifiers());
-        if (self)
-            QGraphicsScene::mouseMoveEvent(e);
+        relay([&] { _stage->pointerMove(e->scenePos(), e->modifiers()); },
+              [&] { QGraphicsScene::mouseMoveEvent(e); });
     }
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *e) override
     {
-        QPointer<Scene> self(this);
-        if (e->button() == Qt::LeftButton)
-            _stage->pointerDoubleClick(e->scenePos(), e->modifiers());
-        else
-            _stage->pointerPress(e->scenePos(), e->button(), e->modifiers());
-        if (self)
-            QGraphicsScene::mouseDoubleClickEvent(e);
+        relay(
+            [&] {
+                if (e->button() == Qt::LeftButton)
+                    _stage->pointerDoubleClick(e->scenePos(), e->modifiers());
+                else
+                    _stage->pointerPress(e->scenePos(), e->button(), e->modifiers());
+            },
+            [&] { QGraphicsScene::mouseDoubleClickEvent(e); });
     }
     void keyPressEvent(QKeyEvent *e) override
     {
-        QPointer<Scene> self(this);
-        _stage->keyPress(e->key(), e->text(), e->modifiers());
-        if (self)
-            QGraphicsScene::keyPressEvent(e);
+        relay([&] { _stage->keyPress(e->key(), e->text(), e->modifiers()); },
+              [&] { QGraphicsScene::keyPressEvent(e); });
     }
 
 private:
+    // Our listeners may delete the stage (and this scene); Qt then gets nothing more.
+    template <typename Ours, typename Base> void relay(Ours ours, Base base)
+    {
+        QPointer<Scene> self(this);
+        ours();
+        if (self)
+            base();
+    }
     Stage *_stage;
 };
 

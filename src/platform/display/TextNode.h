@@ -11,7 +11,7 @@ class TextNode : public DisplayNode {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText)
 public:
-    // Flash-like auto-size: the box follows the text, growing from the left, centre or right.
+    // Auto-size: the box follows the text, growing from the left, centre or right.
     enum class AutoSize { None, Left, Center, Right };
     static constexpr qreal Gutter = 2; // inner space on every side of the box
 

@@ -34,7 +34,8 @@ protected:
     void TearDown() override
     {
         probe.reset();
-        clock->advance(Ticker::frameMs); // lets the engine sweep what died with the probe
+        // Table tests swap the clock, so not `clock`. Lets the engine sweep what died with the probe.
+        Clock::instance().advance(Ticker::frameMs);
         EXPECT_EQ(Tween::activeCount(), 0);
         Clock::useReal();
     }

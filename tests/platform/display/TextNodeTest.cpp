@@ -105,7 +105,7 @@ TEST(TextNodeTest, AutoSizeWrapAndBox)
 TEST(TextNodeTest, InputRestrictTable)
 {
     struct Case {
-        const char *spec;
+        const char *allowed;
         char c;
         bool ok;
     } cases[] = {
@@ -114,7 +114,7 @@ TEST(TextNodeTest, InputRestrictTable)
         {"a\\-z", 'b', false}, {"a-z^q", 'q', false}, {"a-z^q", 'r', true},   {"\\^", '^', true},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(InputTextNode::allows(c.spec, QChar(c.c)), c.ok) << c.spec << " " << c.c;
+        EXPECT_EQ(InputTextNode::allows(c.allowed, QChar(c.c)), c.ok) << c.allowed << " " << c.c;
 }
 
 TEST(TextNodeTest, InputTypingPasswordAndNotices)
