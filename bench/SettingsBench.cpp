@@ -15,9 +15,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
+
+// Milliseconds of CPU used by the calling thread (unaffected by other work on a busy machine).
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 double median(std::vector<double> values)
 {
@@ -56,31 +65,36 @@ int main(int argc, char **argv)
     }
 
     constexpr int runs = 15;
-    std::vector<double> loads, saves;
+    std::vector<double> loads, saves, loadCpu, saveCpu;
     qint64 bytes = 0;
     for (int i = 0; i < runs; ++i) {
         MainDispatcher::reset();
         SettingsFile file(dir.path());
         QElapsedTimer timer;
         timer.start();
+        double cpu = threadCpuMs();
         file.load();
         loads.push_back(timer.nsecsElapsed() / 1e6);
+        loadCpu.push_back(threadCpuMs() - cpu);
         if (file.saveData()->dataCallLog().size() != 10000 || file.saveData()->classAccounts().size() != 10) {
             std::fprintf(stderr, "settings did not load whole\n");
             return 2;
         }
         timer.restart();
+        cpu = threadCpuMs();
         if (!file.save()) {
             std::fprintf(stderr, "save failed\n");
             return 2;
         }
         saves.push_back(timer.nsecsElapsed() / 1e6);
+        saveCpu.push_back(threadCpuMs() - cpu);
         bytes = QFileInfo(file.filePath()).size();
     }
     const double load = median(loads), save = median(saves);
     std::printf("settings file: %lld bytes, 10000 call-log entries, 10 accounts\n",
                 static_cast<long long>(bytes));
-    std::printf("load  median %.1f ms (limit 100)\n", load);
-    std::printf("save  median %.1f ms (limit 100)\n", save);
+    // The cipher's worker threads are not in the main thread's CPU figure.
+    std::printf("load  median %.1f ms (limit 100), main thread CPU %.1f ms\n", load, median(loadCpu));
+    std::printf("save  median %.1f ms (limit 100), main thread CPU %.1f ms\n", save, median(saveCpu));
     return load < 100 && save < 100 ? 0 : 1;
 }

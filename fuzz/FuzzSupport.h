@@ -16,7 +16,8 @@ inline AppConfig config()
     c.host = QStringLiteral("127.0.0.1");
     c.port = 1;
     c.cipherKey = QStringLiteral("fuzzCipherKey0123456789abcdefghijklmnopqrstuvwxyzABCDEFG"); // 56
-    c.xorKey = QStringLiteral("fuzzXorKey0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!"); // 73
+    c.xorKey =
+        QStringLiteral("fuzzXorKey0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!"); // 73
     c.keyOffsets = {0, 1, 2, 3, 1, 2};
     c.fillerOffsets = {2, 3, 0, 1, 3, 0};
     c.webBase = QStringLiteral("http://127.0.0.1:1/php/");

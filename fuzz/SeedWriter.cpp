@@ -39,8 +39,10 @@ const char *const kMessages[] = {
 
 const char *const kDocuments[] = {
     // A web answer: attributes, repeated children, a dash in a name.
-    "<?xml version=\"1.0\"?>\n<result status=\"ok\"><msg id=\"1\" new=\"true\"><from-number>5557777</from-number>"
-    "<length>12</length></msg><msg id=\"2\"><from-number>5557778</from-number></msg><count>2</count></result>",
+    "<?xml version=\"1.0\"?>\n<result status=\"ok\"><msg id=\"1\" "
+    "new=\"true\"><from-number>5557777</from-number>"
+    "<length>12</length></msg><msg "
+    "id=\"2\"><from-number>5557778</from-number></msg><count>2</count></result>",
     // Text split by a comment and CDATA, an attribute that shares a child's name.
     "<a name=\"x\"><name>y</name>one<!-- c --> two <![CDATA[<three>]]></a>",
     // Nested twelve deep.
@@ -63,9 +65,11 @@ int main(int argc, char **argv)
     // Blender: whole packets, an empty payload, a bare prefix.
     int n = 0;
     for (const char *message : kMessages)
-        put(QStringLiteral("Blender"), QStringLiteral("packet-%1").arg(n++), packet(QString::fromUtf8(message)));
+        put(QStringLiteral("Blender"), QStringLiteral("packet-%1").arg(n++),
+            packet(QString::fromUtf8(message)));
     put(QStringLiteral("Blender"), QStringLiteral("packet-empty"), Blender::blendBytes(QByteArray()).value());
-    put(QStringLiteral("Blender"), QStringLiteral("prefix-only"), packet(QStringLiteral("BEAT|1|2")).left(14));
+    put(QStringLiteral("Blender"), QStringLiteral("prefix-only"),
+        packet(QStringLiteral("BEAT|1|2")).left(14));
 
     // Framing: first byte the arrival size, then the stream.
     QByteArray stream;
@@ -78,7 +82,8 @@ int main(int argc, char **argv)
     QByteArray damaged = packet(QStringLiteral("STATUS|1|2|3|4|5|HOLD_ON||"));
     damaged[damaged.size() - 3] = char(damaged[damaged.size() - 3] ^ 0x55);
     put(QStringLiteral("Framing"), QStringLiteral("stream-damaged"),
-        QByteArray(1, '\0') + packet(QStringLiteral("BEAT|1|2")) + damaged + packet(QStringLiteral("EXIT|bye")));
+        QByteArray(1, '\0') + packet(QStringLiteral("BEAT|1|2")) + damaged +
+            packet(QStringLiteral("EXIT|bye")));
     put(QStringLiteral("Framing"), QStringLiteral("stream-truncated"),
         QByteArray(1, char(40)) + packet(QStringLiteral("LOGOUT|1|5550100|PASS|")).chopped(5));
 
@@ -96,9 +101,11 @@ int main(int argc, char **argv)
     put(QStringLiteral("Settings"), QStringLiteral("plain.xml"), QByteArray(1, '\0') + document);
     put(QStringLiteral("Settings"), QStringLiteral("enciphered-by-target"), QByteArray(1, '\1') + document);
     put(QStringLiteral("Settings"), QStringLiteral("enciphered-file"),
-        QByteArray(1, '\0') + XMLBlend::encrypt(QString::fromUtf8(document), AppConfig::current().lockKey)->toLatin1());
+        QByteArray(1, '\0') +
+            XMLBlend::encrypt(QString::fromUtf8(document), AppConfig::current().lockKey)->toLatin1());
     put(QStringLiteral("Settings"), QStringLiteral("minimal.xml"),
-        QByteArray(1, '\0') + "<data><accounts><account username=\"1\" password=\"p\" isSelected=\"true\"/></accounts></data>");
+        QByteArray(1, '\0') +
+            "<data><accounts><account username=\"1\" password=\"p\" isSelected=\"true\"/></accounts></data>");
     put(QStringLiteral("Settings"), QStringLiteral("not-base64"), QByteArray(1, '\0') + "AAAA*&==");
     std::printf("seeds written under %s\n", argv[1]);
     return 0;

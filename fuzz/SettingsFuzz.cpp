@@ -28,8 +28,8 @@ QByteArray encipher(QByteArray plain)
     const QByteArray key = XMLBlend::keyBytes(AppConfig::current().lockKey);
     const int pad = 8 - int(plain.size() % 8);
     plain.append(pad, char(pad));
-    CryptoPP::ECB_Mode<CryptoPP::Blowfish>::Encryption mode(reinterpret_cast<const CryptoPP::byte *>(key.constData()),
-                                                            size_t(key.size()));
+    CryptoPP::ECB_Mode<CryptoPP::Blowfish>::Encryption mode(
+        reinterpret_cast<const CryptoPP::byte *>(key.constData()), size_t(key.size()));
     auto *bytes = reinterpret_cast<CryptoPP::byte *>(plain.data());
     mode.ProcessData(bytes, bytes, size_t(plain.size()));
     return plain.toBase64();
@@ -45,7 +45,8 @@ int savedAccounts(const SaveData &store)
 {
     int count = 0;
     for (const auto &account : store.dataAccounts()) {
-        if (account && account->contains(AccountData::F_USERNAME) && account->contains(AccountData::F_PASSWORD))
+        if (account && account->contains(AccountData::F_USERNAME) &&
+            account->contains(AccountData::F_PASSWORD))
             ++count;
     }
     return count;

@@ -80,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // The text form of the same document (as the settings file is read) must parse the same way.
     const QString text = QString::fromUtf8(bytes);
-    if (text.toUtf8() == bytes && !bytes.contains("encoding")) {
+    // Bytes are read by their declaration, byte-order mark or NUL pattern (UTF-16); a text is taken as it is.
+    if (text.toUtf8() == bytes && !bytes.contains("encoding") && !bytes.contains('\0') &&
+        !bytes.startsWith("\xEF\xBB\xBF")) {
         const auto fromText = ParseUtil::parseXMLDocument(text);
         if (fromText.has_value() != record.has_value() || (record && *fromText != *record))
             std::abort();

@@ -24,6 +24,8 @@
 #include "window/IMsgWindow.h"
 #include "window/TableMobileWindow.h"
 
+#include <optional>
+
 namespace {
 std::unique_ptr<MainController> &instanceSlot()
 {
@@ -43,9 +45,9 @@ constexpr qint64 RECONNECT_DELAY_MS = 3000;
 constexpr qint64 INTERNET_BACK_DELAY_MS = 1000;
 
 // Statuses after which the mailbox may hold something new.
-const QStringList MAILBOX_STATUSES = {QStringLiteral("VM"),       QStringLiteral("FAX"),
-                                      QStringLiteral("HOLD_OFF"), QStringLiteral("HOLD_ON"),
-                                      QStringLiteral("RECSTART"), QStringLiteral("RECSTOP")};
+const QStringList MAILBOX_STATUSES = {ParseUtil::CALL_STATUS_VM,       ParseUtil::CALL_STATUS_FAX,
+                                      ParseUtil::CALL_STATUS_HOLD_OFF, ParseUtil::CALL_STATUS_HOLD_ON,
+                                      ParseUtil::CALL_STATUS_RECSTART, ParseUtil::CALL_STATUS_RECSTOP};
 
 // A server notice is opened only when it is one plain web address and nothing else.
 std::optional<QUrl> webAddressOf(const QString &text)

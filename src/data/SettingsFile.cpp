@@ -494,7 +494,7 @@ private:
         }
         children([&](const QString &child) {
             if (child == entryName) {
-                const auto record = entry();
+                auto record = entry();
                 take(record ? &*record : nullptr, false);
             } else
                 _r.skipCurrentElement();
@@ -519,11 +519,11 @@ private:
                 children([&](const QString &option) {
                     if (option == SaveData::S_TRANSFER_LOCATIONS) {
                         list(settingsSeen, option, QStringLiteral("location"),
-                             [&](const QVariantMap *record, bool repeated) {
+                             [&](QVariantMap *record, bool repeated) {
                                  if (repeated)
                                      locations.clear();
                                  else if (record)
-                                     locations.append(*record);
+                                     locations.append(std::move(*record));
                              });
                         return;
                     }
@@ -532,22 +532,22 @@ private:
                     settingsTexts.insert(option, text ? QVariant(*text) : QVariant(QVariantMap()));
                 });
             } else if (n == QLatin1String("callLog")) {
-                list(seen, n, QStringLiteral("log"), [&](const QVariantMap *record, bool repeated) {
+                list(seen, n, QStringLiteral("log"), [&](QVariantMap *record, bool repeated) {
                     if (repeated) {
                         data.callLog.clear();
                     } else if (record) {
-                        QVariantMap log = *record;
+                        QVariantMap log = std::move(*record);
                         log.insert(CallLogData::DATE,
                                    SettingsFile::parseDateText(log.value(CallLogData::DATE).toString()));
                         data.callLog.append(std::make_shared<QVariantMap>(std::move(log)));
                     }
                 });
             } else if (n == QLatin1String("ringtoneLog")) {
-                list(seen, n, QStringLiteral("ringtone"), [&](const QVariantMap *record, bool repeated) {
+                list(seen, n, QStringLiteral("ringtone"), [&](QVariantMap *record, bool repeated) {
                     if (repeated)
                         data.ringtoneLog.clear();
                     else if (record)
-                        data.ringtoneLog.append(*record);
+                        data.ringtoneLog.append(std::move(*record));
                 });
             } else if (n == QLatin1String("mac_toLog") || n == QLatin1String("mac_myLog")) {
                 QStringList &numbers = n == QLatin1String("mac_toLog") ? data.macToLog : data.macMyLog;
@@ -567,11 +567,11 @@ private:
                         numbers.append(*text);
                 });
             } else if (n == QLatin1String("accounts")) {
-                list(seen, n, QStringLiteral("account"), [&](const QVariantMap *record, bool repeated) {
+                list(seen, n, QStringLiteral("account"), [&](QVariantMap *record, bool repeated) {
                     if (repeated) {
                         data.accounts.clear();
                     } else if (record) {
-                        QVariantMap account = *record;
+                        QVariantMap account = std::move(*record);
                         for (const QString &field : AccountData::BOOLEAN_FIELDS)
                             account.insert(field, account.value(field).toString() == kTrue);
                         data.accounts.append(std::make_shared<QVariantMap>(std::move(account)));

@@ -94,6 +94,9 @@ TEST_F(AppTest, LogsInAndEndsOnTheServersExitAfterSaving)
     startApp();
     ASSERT_TRUE(sim.waitForLog("<<< LOGI1\\|1001\\|\\*+\\|.* - Mobile\\|", 10000));
     ASSERT_TRUE(sim.waitForLog("<<< LOGI2\\|1002\\|"));
+    // Whatever is on disk now, what remains after the exit was written by it.
+    QTest::qWait(200);
+    ASSERT_TRUE(QFile::remove(data.filePath(SettingsFile::FILE_NAME)));
     ASSERT_TRUE(sim.command(QStringLiteral("exit")));
     ASSERT_TRUE(waitForExit());
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
@@ -115,6 +118,7 @@ TEST_F(AppTest, ACallEndsInTheCallLogAndSigtermSavesAndEnds)
     QTest::qWait(300);
     ASSERT_TRUE(sim.command(QStringLiteral("end %1").arg(ref)));
     QTest::qWait(300);
+    ASSERT_TRUE(QFile::remove(data.filePath(SettingsFile::FILE_NAME)));
 
     app.terminate();
     ASSERT_TRUE(waitForExit());
