@@ -41,15 +41,27 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-int savedAccounts(const SaveData &store)
+// What a save must keep: the accounts it writes (those with a number and a password), the number
+// histories, the start section, and how many call-log, ringtone and transfer entries there are.
+QStringList digest(const SaveData &store)
 {
-    int count = 0;
+    QStringList out;
     for (const auto &account : store.dataAccounts()) {
-        if (account && account->contains(AccountData::F_USERNAME) &&
-            account->contains(AccountData::F_PASSWORD))
-            ++count;
+        if (!account || !account->contains(AccountData::F_USERNAME) ||
+            !account->contains(AccountData::F_PASSWORD))
+            continue;
+        for (const QString &field : {AccountData::F_NICKNAME, AccountData::F_USERNAME,
+                                     AccountData::F_PASSWORD, AccountData::F_RINGTONE})
+            out << field + QLatin1Char('=') + account->value(field).toString();
     }
-    return count;
+    out << QStringLiteral("to:") + store.dataMAC_toLog().join(QLatin1Char('|'));
+    out << QStringLiteral("my:") + store.dataMAC_myLog().join(QLatin1Char('|'));
+    out << QStringLiteral("start:") + store.startSection();
+    out << QStringLiteral("calls:%1 ringtones:%2 locations:%3")
+               .arg(store.dataCallLog().size())
+               .arg(store.dataRingtoneLog().size())
+               .arg(store.dataSettings().value(SaveData::S_TRANSFER_LOCATIONS).toList().size());
+    return out;
 }
 
 } // namespace
@@ -88,8 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!store)
             std::abort();
         const bool refused = QFile::exists(unreadable);
-        const int accounts = savedAccounts(*store);
-        const qsizetype calls = store->dataCallLog().size();
+        const QStringList before = digest(*store);
 
         // Whatever was taken (or the defaults put in its place) is written and must come back whole.
         if (!file.save())
@@ -97,10 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QFile::remove(unreadable);
         SettingsFile again(folder);
         again.load();
-        if (QFile::exists(unreadable) || !again.saveData() || savedAccounts(*again.saveData()) != accounts ||
-            again.saveData()->dataCallLog().size() != calls)
+        if (QFile::exists(unreadable) || !again.saveData() || digest(*again.saveData()) != before)
             std::abort();
-        if (refused && accounts != 0)
+        if (refused && !store->dataAccounts().isEmpty())
             std::abort(); // a refused file must not leave accounts behind
     }
     MainData::LOG.clear();

@@ -151,7 +151,7 @@ SaveData::Account SaveData::addAccount(AccountData::Record record)
     auto account = makeAccount(record);
     _accounts.append(account);
     _data.accounts.append(record);
-    save();
+    save(false);
     return account;
 }
 
@@ -202,24 +202,24 @@ void SaveData::addCallToLog(const CallLogData::Entry &entry)
 {
     if (entry)
         _data.callLog.append(entry);
-    save();
+    save(false);
 }
 
 void SaveData::updateCallToLog(const CallLogData::Entry &)
 {
-    save();
+    save(false);
 }
 
 void SaveData::deleteCallFromLog(const CallLogData::Entry &entry)
 {
     _data.callLog.removeOne(entry);
-    save();
+    save(false);
 }
 
 void SaveData::clearCallLog()
 {
     _data.callLog.clear();
-    save();
+    save(false);
 }
 
 void SaveData::addMACLog(const QString &to, const QString &my)
@@ -234,19 +234,19 @@ void SaveData::addMACLog(const QString &to, const QString &my)
         changed = true;
     }
     if (changed)
-        save();
+        save(false);
 }
 
 void SaveData::clearMACtoLog()
 {
     _data.macToLog.clear();
-    save();
+    save(false);
 }
 
 void SaveData::clearMACmyLog()
 {
     _data.macMyLog.clear();
-    save();
+    save(false);
 }
 
 void SaveData::setCIDRingtone(const QString &number, const QString &ringtone, const QString &wcID)
@@ -264,7 +264,7 @@ void SaveData::setCIDRingtone(const QString &number, const QString &ringtone, co
                                              {RingtoneLogData::RINGTONE, ringtone},
                                              {RingtoneLogData::WC_ID, wcID}});
     }
-    save();
+    save(false);
 }
 
 void SaveData::applyPossibleRingtone(CallData &call) const
@@ -282,7 +282,7 @@ void SaveData::setCallPos()
 {
     _data.settings.insert(S_CALL_POS_X, MainData::CALL_POS_X);
     _data.settings.insert(S_CALL_POS_Y, MainData::CALL_POS_Y);
-    save();
+    save(false);
 }
 
 void SaveData::setDataAccounts(const QList<AccountData::Record> &records)
@@ -294,35 +294,35 @@ void SaveData::setDataAccounts(const QList<AccountData::Record> &records)
 void SaveData::setDataSettings(const QVariantMap &settings)
 {
     _data.settings = settings;
-    save();
+    save(false);
 }
 
 void SaveData::setDataCallLog(const QList<CallLogData::Entry> &log)
 {
     _data.callLog = log;
-    save();
+    save(false);
 }
 
 void SaveData::setDataRingtoneLog(const QVariantList &log)
 {
     _data.ringtoneLog = log;
-    save();
+    save(false);
 }
 
 void SaveData::setDataMAC_toLog(const QStringList &log)
 {
     _data.macToLog = log;
-    save();
+    save(false);
 }
 
 void SaveData::setDataMAC_myLog(const QStringList &log)
 {
     _data.macMyLog = log;
-    save();
+    save(false);
 }
 
 void SaveData::setStartSection(const QString &section)
 {
     _data.startSection = section;
-    save();
+    save(false);
 }

@@ -61,6 +61,7 @@ public:
     const BaseData &baseData() const { return _data; }
 
     // Raises SAVE (origin: the store), then with runActions runs the save actions in order.
+    // The store's own changes below ("Saves.") only write the file; account changes also run the actions.
     void save(bool runActions = true);
     // Actions tied to an owner are dropped when it is destroyed. The same function may be added twice.
     ActionId addSaveAction(const QObject *owner, Action action);

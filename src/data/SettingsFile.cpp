@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <limits>
 
 namespace {
@@ -345,6 +347,37 @@ QDateTime SettingsFile::parseDateText(const QString &text)
     return QDateTime(date, time, Qt::OffsetFromUTC, offset);
 }
 
+QString SettingsFile::dateText(const QDateTime &date)
+{
+    if (!date.isValid())
+        return {};
+    // Dates read from the file carry their offset; local ones (new entries) take the library's way.
+    const Qt::TimeSpec spec = date.timeSpec();
+    if (spec != Qt::OffsetFromUTC && spec != Qt::UTC)
+        return FormatUtil::formatDateText(date);
+    const qint64 secs = date.toSecsSinceEpoch();
+    // localtime_r gives the same local fields and offset as Qt's conversion, which also asks the C library,
+    // but without reading the zone again for every date.
+    constexpr qint64 kYear2100 = 4102444800;
+    const time_t t = time_t(secs);
+    tm local{};
+    if (secs < 0 || secs >= kYear2100 || !localtime_r(&t, &local))
+        return FormatUtil::formatDateText(date);
+    static const char days[][4] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char months[][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const long offset = local.tm_gmtoff;
+    const long absMinutes = (offset < 0 ? -offset : offset) / 60;
+    char out[40];
+    const int n =
+        std::snprintf(out, sizeof out, "%s %s %d %02d:%02d:%02d GMT%c%02ld%02ld %d", days[local.tm_wday],
+                      months[local.tm_mon], local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                      offset < 0 ? '-' : '+', absMinutes / 60, absMinutes % 60, local.tm_year + 1900);
+    if (n <= 0 || n >= int(sizeof out))
+        return FormatUtil::formatDateText(date);
+    return QString::fromLatin1(out, n);
+}
+
 SaveData::BaseData SettingsFile::typeRecord(const QVariantMap &record)
 {
     SaveData::BaseData data;
@@ -389,13 +422,347 @@ SaveData::BaseData SettingsFile::typeRecord(const QVariantMap &record)
 
 namespace {
 
+// The general XML reader behind the token interface of TypedReader.
+class QtTokens {
+public:
+    explicit QtTokens(const QString &text) : _r(text) {}
+    bool atEnd() const { return _r.atEnd(); }
+    bool hasError() const { return _r.hasError(); }
+    QXmlStreamReader::TokenType readNext() { return _r.readNext(); }
+    QStringView name() const { return _r.name(); }
+    QStringView text() const { return _r.text(); }
+    bool hasAttributes() const { return !_r.attributes().isEmpty(); }
+    template <class Fn> void forEachAttribute(Fn fn) const
+    {
+        for (const QXmlStreamAttribute &a : _r.attributes())
+            fn(a.qualifiedName(), a.value().toString());
+    }
+    void skipCurrentElement() { _r.skipCurrentElement(); }
+
+private:
+    QXmlStreamReader _r;
+};
+
+// A reader of the plain XML subset our own writer produces, giving the same tokens as the general reader.
+// Anything outside that subset (comments, CDATA, other entities, odd quoting, control characters, a repeated
+// attribute, carriage returns in text...) stops it with bailed() set, and the document is read again by the
+// general reader, which then decides; so only documents both read alike are taken from here.
+class StrictTokens {
+public:
+    explicit StrictTokens(QStringView text) : _p(text.data()), _end(text.data() + text.size()) {}
+
+    bool bailed() const { return _bailed; }
+    bool atEnd() const { return _done; }
+    bool hasError() const { return _bailed; }
+    QStringView name() const { return _stack.isEmpty() ? QStringView() : _stack.last(); }
+    QStringView text() const { return _textBuffered ? QStringView(_textBuf) : _text; }
+    bool hasAttributes() const { return !_attributes.isEmpty(); }
+    template <class Fn> void forEachAttribute(Fn fn) const
+    {
+        for (const auto &[n, v] : _attributes)
+            fn(n, v);
+    }
+
+    QXmlStreamReader::TokenType readNext()
+    {
+        if (_done)
+            return _bailed ? QXmlStreamReader::Invalid : QXmlStreamReader::EndDocument;
+        if (_closePending) {
+            _closePending = false;
+            _attributes.clear();
+            return endElement();
+        }
+        if (!_started) {
+            _started = true;
+            static const QString declaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+            if (QStringView(_p, _end).startsWith(QLatin1String("<?"))) {
+                if (!QStringView(_p, _end).startsWith(declaration))
+                    return bail();
+                _p += declaration.size();
+            }
+        }
+        if (_stack.isEmpty()) {
+            skipSpace();
+            if (_p == _end) {
+                if (!_rootDone)
+                    return bail();
+                _done = true;
+                return QXmlStreamReader::EndDocument;
+            }
+            if (_rootDone || *_p != u'<')
+                return bail();
+            return startElement();
+        }
+        if (_p == _end)
+            return bail();
+        if (*_p != u'<')
+            return characters();
+        if (_p + 1 < _end && _p[1] == u'/')
+            return closeTag();
+        return startElement();
+    }
+
+    void skipCurrentElement()
+    {
+        int depth = 1;
+        while (depth > 0 && !_done) {
+            const auto token = readNext();
+            if (token == QXmlStreamReader::StartElement)
+                ++depth;
+            else if (token == QXmlStreamReader::EndElement)
+                --depth;
+        }
+    }
+
+private:
+    static constexpr int kMaxDepth = 64;
+
+    static bool isSpace(char16_t c) { return c == u' ' || c == u'\n' || c == u'\t' || c == u'\r'; }
+    static bool nameStart(char16_t c)
+    {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+    }
+    static bool nameChar(char16_t c)
+    {
+        return nameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+    }
+
+    QXmlStreamReader::TokenType bail()
+    {
+        _bailed = true;
+        _done = true;
+        return QXmlStreamReader::Invalid;
+    }
+
+    void skipSpace()
+    {
+        while (_p != _end && isSpace(_p->unicode()))
+            ++_p;
+    }
+
+    // A name of ASCII letters, digits, '_', '-' and '.'; empty when there is none.
+    QStringView readName()
+    {
+        const QChar *from = _p;
+        if (_p == _end || !nameStart(_p->unicode()))
+            return {};
+        ++_p;
+        while (_p != _end && nameChar(_p->unicode()))
+            ++_p;
+        return QStringView(from, _p);
+    }
+
+    // A character that may stand in text or an attribute as it is; false stops the reading.
+    bool plainChar(char16_t c, bool attribute)
+    {
+        if (c < 0x20)
+            return !attribute && (c == u'\n' || c == u'\t' || c == u'\r');
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            // Only whole surrogate pairs.
+            if (c >= 0xDC00 || _p + 1 >= _end || _p[1].unicode() < 0xDC00 || _p[1].unicode() > 0xDFFF)
+                return false;
+            return true;
+        }
+        return c != 0xFFFE && c != 0xFFFF;
+    }
+
+    // Reads a reference at '&' into out; false for any other than the predefined ones and valid characters.
+    bool reference(QString &out)
+    {
+        const QChar *semicolon = _p + 1;
+        while (semicolon != _end && semicolon - _p <= 10 && *semicolon != u';')
+            ++semicolon;
+        if (semicolon == _end || *semicolon != u';')
+            return false;
+        const QStringView body(_p + 1, semicolon);
+        _p = semicolon + 1;
+        if (body == QLatin1String("amp"))
+            out += u'&';
+        else if (body == QLatin1String("lt"))
+            out += u'<';
+        else if (body == QLatin1String("gt"))
+            out += u'>';
+        else if (body == QLatin1String("quot"))
+            out += u'"';
+        else if (body == QLatin1String("apos"))
+            out += u'\'';
+        else if (body.startsWith(u'#')) {
+            const bool hex = body.size() > 1 && body[1] == u'x';
+            const QStringView digits = body.mid(hex ? 2 : 1);
+            if (digits.isEmpty())
+                return false;
+            uint code = 0;
+            for (QChar d : digits) {
+                const char16_t c = d.unicode();
+                uint v;
+                if (c >= u'0' && c <= u'9')
+                    v = c - u'0';
+                else if (hex && c >= u'a' && c <= u'f')
+                    v = c - u'a' + 10;
+                else if (hex && c >= u'A' && c <= u'F')
+                    v = c - u'A' + 10;
+                else
+                    return false;
+                code = code * (hex ? 16 : 10) + v;
+                if (code > 0x10FFFF)
+                    return false;
+            }
+            const bool valid = code == 0x9 || code == 0xA || code == 0xD ||
+                               (code >= 0x20 && code <= 0xD7FF) || (code >= 0xE000 && code <= 0xFFFD) ||
+                               code >= 0x10000;
+            if (!valid)
+                return false;
+            const char32_t c32 = code;
+            out += QString::fromUcs4(&c32, 1);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    QXmlStreamReader::TokenType startElement()
+    {
+        ++_p; // '<'
+        const QStringView n = readName();
+        if (n.isEmpty() || _stack.size() >= kMaxDepth)
+            return bail();
+        _attributes.clear();
+        while (true) {
+            const QChar *before = _p;
+            skipSpace();
+            if (_p == _end)
+                return bail();
+            if (*_p == u'>') {
+                ++_p;
+                break;
+            }
+            if (*_p == u'/') {
+                if (_p + 1 >= _end || _p[1] != u'>')
+                    return bail();
+                _p += 2;
+                _closePending = true;
+                break;
+            }
+            if (_p == before)
+                return bail(); // attributes are set apart by white space
+            const QStringView attribute = readName();
+            if (attribute.isEmpty() || attribute.startsWith(QLatin1String("xml"), Qt::CaseInsensitive) ||
+                _end - _p < 2 || _p[0] != u'=' || _p[1] != u'"')
+                return bail();
+            _p += 2;
+            for (const auto &[known, value] : _attributes) {
+                if (known == attribute)
+                    return bail();
+            }
+            const QChar *from = _p;
+            QString value;
+            bool buffered = false;
+            while (true) {
+                if (_p == _end)
+                    return bail();
+                const char16_t c = _p->unicode();
+                if (c == u'"')
+                    break;
+                if (c == u'<')
+                    return bail();
+                if (c == u'&') {
+                    if (!buffered) {
+                        value = QString(from, _p - from);
+                        buffered = true;
+                    }
+                    if (!reference(value))
+                        return bail();
+                    continue;
+                }
+                if (!plainChar(c, true))
+                    return bail();
+                if (buffered)
+                    value += *_p;
+                ++_p;
+            }
+            if (!buffered)
+                value = QString(from, _p - from);
+            ++_p; // closing quote
+            _attributes.append({attribute, std::move(value)});
+        }
+        _stack.append(n);
+        return QXmlStreamReader::StartElement;
+    }
+
+    QXmlStreamReader::TokenType closeTag()
+    {
+        _p += 2; // "</"
+        const QStringView n = readName();
+        skipSpace();
+        if (n.isEmpty() || _p == _end || *_p != u'>' || n != _stack.last())
+            return bail();
+        ++_p;
+        return endElement();
+    }
+
+    QXmlStreamReader::TokenType endElement()
+    {
+        _stack.removeLast();
+        if (_stack.isEmpty())
+            _rootDone = true;
+        return QXmlStreamReader::EndElement;
+    }
+
+    QXmlStreamReader::TokenType characters()
+    {
+        const QChar *from = _p;
+        _textBuffered = false;
+        bool carriageReturn = false, blank = true;
+        while (_p != _end && *_p != u'<') {
+            const char16_t c = _p->unicode();
+            if (c == u'&') {
+                if (!_textBuffered) {
+                    _textBuf = QString(from, _p - from);
+                    _textBuffered = true;
+                }
+                if (!reference(_textBuf))
+                    return bail();
+                blank = false;
+                continue;
+            }
+            if (!plainChar(c, false))
+                return bail();
+            if (c == u'\r')
+                carriageReturn = true;
+            else if (!isSpace(c))
+                blank = false;
+            // "]]>" may not stand in text.
+            if (c == u'>' && _p - from >= 2 && _p[-1] == u']' && _p[-2] == u']')
+                return bail();
+            if (_textBuffered)
+                _textBuf += *_p;
+            ++_p;
+        }
+        // Line ends in text are normalised by the general reader; leave those documents to it.
+        if (_p == _end || (carriageReturn && !blank))
+            return bail();
+        if (!_textBuffered)
+            _text = QStringView(from, _p);
+        return QXmlStreamReader::Characters;
+    }
+
+    const QChar *_p;
+    const QChar *_end;
+    bool _started = false, _rootDone = false, _done = false, _bailed = false, _closePending = false;
+    QList<QStringView> _stack;
+    QList<QPair<QStringView, QString>> _attributes;
+    QStringView _text;
+    QString _textBuf;
+    bool _textBuffered = false;
+};
+
 // One pass over a settings document with the conversion rules of the XML-to-record parser, for the names the
 // typing reads: an element's value is its trimmed text only when it has neither attributes nor child
 // elements; an entry is the record of its attributes; a name that repeats where one value is expected counts
 // as missing.
-class TypedReader {
+template <class Tokens> class TypedReader {
 public:
-    TypedReader(const QString &text, QHash<qint64, QString> *dateTexts) : _r(text), _dateTexts(dateTexts) {}
+    explicit TypedReader(Tokens &tokens) : _r(tokens) {}
 
     std::optional<SaveData::BaseData> read()
     {
@@ -424,7 +791,7 @@ private:
     // The element's own trimmed text when it has no attributes and no child elements; skips to its end.
     std::optional<QString> leafText()
     {
-        bool plain = _r.attributes().isEmpty();
+        bool plain = !_r.hasAttributes();
         QString node, text;
         auto flush = [&] {
             text += node.trimmed();
@@ -452,10 +819,9 @@ private:
     // The record of an entry's attributes, or none for an entry that is a bare text.
     std::optional<QVariantMap> entry()
     {
-        const QXmlStreamAttributes attributes = _r.attributes();
+        const bool attributes = _r.hasAttributes();
         QVariantMap record;
-        for (const QXmlStreamAttribute &a : attributes)
-            record.insert(fieldName(a.qualifiedName()), a.value().toString());
+        _r.forEachAttribute([&](QStringView n, const QString &value) { record.insert(fieldName(n), value); });
         bool children = false;
         while (!_r.atEnd()) {
             const auto token = _r.readNext();
@@ -466,7 +832,7 @@ private:
                 break;
             }
         }
-        if (attributes.isEmpty() && !children)
+        if (!attributes && !children)
             return std::nullopt;
         return record;
     }
@@ -619,16 +985,25 @@ private:
         return name.contains(QLatin1Char('-')) ? ParseUtil::_removeDash(name) : name;
     }
 
-    QXmlStreamReader _r;
-    QHash<qint64, QString> *_dateTexts;
+    Tokens &_r;
 };
 
 } // namespace
 
-std::optional<SaveData::BaseData> SettingsFile::readTyped(const QString &text,
-                                                          QHash<qint64, QString> *dateTexts)
+std::optional<SaveData::BaseData> SettingsFile::readTyped(const QString &text)
 {
-    return TypedReader(text, dateTexts).read();
+    // Our own files take the strict reader; any other document is read again by the general one.
+    StrictTokens strict(text);
+    auto data = TypedReader<StrictTokens>(strict).read();
+    if (data && !strict.bailed())
+        return data;
+    return readTypedGeneral(text);
+}
+
+std::optional<SaveData::BaseData> SettingsFile::readTypedGeneral(const QString &text)
+{
+    QtTokens tokens(text);
+    return TypedReader<QtTokens>(tokens).read();
 }
 
 void SettingsFile::applySaveData(const QVariantMap &record)
@@ -680,17 +1055,13 @@ void SettingsFile::load()
         text = std::move(*plain);
     }
     // Whatever deciphered must still be a settings document; one without accounts is a valid one.
-    // The date texts read stand for the same instants; a save writes them again without a zone lookup each.
-    QHash<qint64, QString> dateTexts;
-    auto data = readTyped(text, &dateTexts);
+    auto data = readTyped(text);
     if (!data) {
         keepUnreadable(QStringLiteral("is not a settings document"));
         return;
     }
     _currentText = std::move(text);
     _currentFormed = false;
-    _dateTexts = std::move(dateTexts);
-    _dateZone = QString::fromLatin1(QTimeZone::systemTimeZoneId());
     applyTyped(*data);
 }
 
@@ -739,22 +1110,10 @@ void SettingsFile::useDefaults()
 
 QString SettingsFile::storeDocumentText() const
 {
-    const QString zone = QString::fromLatin1(QTimeZone::systemTimeZoneId());
-    if (zone != _dateZone) {
-        _dateTexts.clear();
-        _dateZone = zone;
-    }
-    const auto text = [this](const QVariant &value) {
-        if (value.typeId() != QMetaType::QDateTime)
-            return valueText(value);
-        // Local date texts cost a zone lookup each; a call log keeps its dates, so each is formed once.
-        const QDateTime date = value.toDateTime();
-        if (!date.isValid())
-            return QString();
-        auto it = _dateTexts.constFind(date.toMSecsSinceEpoch());
-        if (it == _dateTexts.constEnd())
-            it = _dateTexts.insert(date.toMSecsSinceEpoch(), FormatUtil::formatDateText(date));
-        return *it;
+    // The zone is read once per document, not once per date (see dateText).
+    tzset();
+    const auto text = [](const QVariant &value) {
+        return value.typeId() == QMetaType::QDateTime ? dateText(value.toDateTime()) : valueText(value);
     };
     const auto writeEntry = [&](QString &out, const QString &name, const QVariantMap &record,
                                 const QStringList &order) {

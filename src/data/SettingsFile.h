@@ -68,11 +68,14 @@ public:
     static SaveData::BaseData typeRecord(const QVariantMap &record);
     // The same typing read straight from a document text in one pass (a long call log loads fast); none when
     // the text is not a settings document.
-    // dateTexts, when given, learns the text of every call-log date read (a later save writes it unchanged).
-    static std::optional<SaveData::BaseData> readTyped(const QString &text,
-                                                       QHash<qint64, QString> *dateTexts = nullptr);
+    static std::optional<SaveData::BaseData> readTyped(const QString &text);
+    // readTyped through the general XML reader only: the reference for the fast reader of our own files.
+    static std::optional<SaveData::BaseData> readTypedGeneral(const QString &text);
     // The call-log date text ("Sat Dec 26 00:15:48 GMT+0000 2026") back into a date; invalid when it is none.
     static QDateTime parseDateText(const QString &text);
+    // The call-log date text of a date in local time, as FormatUtil::formatDateText gives it, from the zone
+    // the C library last read (tzset) rather than a zone lookup for each of ten thousand dates.
+    static QString dateText(const QDateTime &date);
 
 private:
     Node defaultsDocument() const;
@@ -88,6 +91,4 @@ private:
     QString _currentText;
     bool _currentFormed = true;
     SaveData *_store = nullptr;
-    mutable QHash<qint64, QString> _dateTexts;
-    mutable QString _dateZone;
 };

@@ -3,7 +3,9 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -73,6 +75,51 @@ bool run(bool encipher, QByteArray &data, const QByteArray &key)
     }
 }
 
+// Base64 of the form our files have (groups of four, '=' only to pad the last) by table; none for any other
+// form, which Qt's decoder then judges. Qt's decoder branches on every character, and a file of megabytes
+// spent more time there than in the cipher.
+std::optional<QByteArray> decodeCanonical(const QByteArray &text)
+{
+    static const auto table = [] {
+        std::array<qint8, 256> t;
+        t.fill(-1);
+        const char *alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i)
+            t[uchar(alphabet[i])] = qint8(i);
+        return t;
+    }();
+    const qsizetype size = text.size();
+    if (size == 0 || size % 4 != 0)
+        return std::nullopt;
+    const auto *in = reinterpret_cast<const uchar *>(text.constData());
+    const int pad = in[size - 1] == '=' ? (in[size - 2] == '=' ? 2 : 1) : 0;
+    QByteArray out(size / 4 * 3 - pad, Qt::Uninitialized);
+    auto *o = reinterpret_cast<uchar *>(out.data());
+    const qsizetype whole = pad ? size - 4 : size;
+    int bad = 0;
+    for (qsizetype i = 0; i < whole; i += 4) {
+        const int a = table[in[i]], b = table[in[i + 1]], c = table[in[i + 2]], d = table[in[i + 3]];
+        bad |= a | b | c | d;
+        const quint32 v = (quint32(a) << 18) | (quint32(b) << 12) | (quint32(c) << 6) | quint32(d);
+        o[0] = uchar(v >> 16);
+        o[1] = uchar(v >> 8);
+        o[2] = uchar(v);
+        o += 3;
+    }
+    if (pad) {
+        const int a = table[in[whole]], b = table[in[whole + 1]];
+        const int c = pad == 1 ? table[in[whole + 2]] : 0;
+        bad |= a | b | c;
+        const quint32 v = (quint32(a) << 18) | (quint32(b) << 12) | (quint32(c) << 6);
+        *o++ = uchar(v >> 16);
+        if (pad == 1)
+            *o = uchar(v >> 8);
+    }
+    if (bad < 0)
+        return std::nullopt;
+    return out;
+}
+
 } // namespace
 
 QByteArray XMLBlend::keyBytes(const QString &key)
@@ -93,10 +140,18 @@ std::optional<QByteArray> XMLBlend::encryptBytes(QByteArray data, const QString 
 
 std::optional<QString> XMLBlend::decryptBytes(const QByteArray &base64, const QString &key)
 {
-    auto decoded = QByteArray::fromBase64Encoding(base64.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty())
+    const QByteArray trimmed = base64.trimmed();
+    QByteArray data;
+    if (auto fast = decodeCanonical(trimmed)) {
+        data = std::move(*fast);
+    } else {
+        auto decoded = QByteArray::fromBase64Encoding(trimmed, QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            return std::nullopt;
+        data = std::move(decoded.decoded);
+    }
+    if (data.isEmpty())
         return std::nullopt;
-    QByteArray &data = decoded.decoded;
     if (!run(false, data, keyBytes(key)))
         return std::nullopt;
     const int pad = quint8(data.back());

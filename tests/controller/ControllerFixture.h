@@ -16,8 +16,8 @@
 #include "platform/shell/AppShell.h"
 #include "platform/time/Clock.h"
 #include "support/CtisimHarness.h"
+#include "support/StoredSettings.h"
 #include "util/PackageInfo.h"
-#include "util/XMLBlend.h"
 #include "window/TableMobileWindow.h"
 
 #include <QCoreApplication>
@@ -103,6 +103,17 @@ protected:
         QFile f(settingsPath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(doc.toUtf8());
+    }
+
+    // A server that lets everybody in, the accounts Office (1001, selected) and Home (1002), and the
+    // application started on them; the logins are still under way.
+    void startOfficeAndHome()
+    {
+        CtiScenario s;
+        s.fallback.login = QStringLiteral("PASS");
+        startServer(s);
+        seedSettings({{"1001", "Office", true}, {"1002", "Home"}});
+        startApp();
     }
 
     // Adapter, then controller, as the application entry builds them; every event of the bus is recorded.
@@ -205,19 +216,7 @@ protected:
     // The settings file read back from disk as the store would type it.
     std::optional<SaveData::BaseData> readBack() const
     {
-        QFile f(settingsPath());
-        if (!f.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        const QString raw = QString::fromUtf8(f.readAll());
-        const auto plain = raw.contains(QStringLiteral("<data>"))
-                               ? std::optional<QString>(raw)
-                               : XMLBlend::decrypt(raw, SaveData::LOCK_KEY());
-        if (!plain)
-            return std::nullopt;
-        const auto parsed = SettingsFile::parseDocument(*plain);
-        if (!parsed)
-            return std::nullopt;
-        return SettingsFile::typeRecord(parsed->second);
+        return readStoredSettings(settingsPath(), SaveData::LOCK_KEY(), PlainSettings::Accept);
     }
 
     QTemporaryDir dir;

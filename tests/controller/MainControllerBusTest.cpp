@@ -46,11 +46,7 @@ protected:
     void SetUp() override
     {
         ControllerFixture::SetUp();
-        CtiScenario s;
-        s.fallback.login = QStringLiteral("PASS");
-        startServer(s);
-        seedSettings({{"1001", "Office", true}, {"1002", "Home"}});
-        startApp();
+        startOfficeAndHome();
         adapter->setMsgWindowFactory(
             [this](const std::shared_ptr<MessageData> &message, const std::shared_ptr<AccountData> &) {
                 auto window = std::make_shared<FakeMsgWindow>(message);

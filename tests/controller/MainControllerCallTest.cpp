@@ -12,11 +12,7 @@ protected:
     void SetUp() override
     {
         ControllerFixture::SetUp();
-        CtiScenario s;
-        s.fallback.login = QStringLiteral("PASS");
-        startServer(s);
-        seedSettings({{"1001", "Office", true}, {"1002", "Home"}});
-        startApp();
+        startOfficeAndHome();
         ASSERT_TRUE(waitLoginsComplete());
     }
 

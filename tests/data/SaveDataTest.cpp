@@ -220,7 +220,7 @@ TEST_F(SaveDataTest, CallPositionAndActionsTiedToOwners)
     store->save();
     store->save(false);
     EXPECT_EQ(owned, 3);
-    EXPECT_EQ(saveActions, 4);
+    EXPECT_EQ(saveActions, 3); // setCallPos writes the file without the actions
 }
 
 } // namespace

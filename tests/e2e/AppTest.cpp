@@ -1,10 +1,10 @@
-// The zdrvx binary against the ctisim binary: start, logins, a call into the stored call log, and the
-// two ways a headless run ends (the server's EXIT, SIGTERM), each saving first.
+// The zdrvx binary against the ctisim binary: start, logins, a call into the stored call log, a server
+// restart, and the two ways a headless run ends (the server's EXIT, SIGTERM), each saving first.
 #include "data/SaveData.h"
 #include "data/SettingsFile.h"
 #include "support/CtisimHarness.h"
+#include "support/StoredSettings.h"
 #include "util/AppConfig.h"
-#include "util/XMLBlend.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,19 +69,65 @@ protected:
     // The settings file as the application left it: enciphered, read back with the configuration's key.
     std::optional<SaveData::BaseData> settings()
     {
-        QFile f(data.filePath(SettingsFile::FILE_NAME));
-        if (!f.open(QIODevice::ReadOnly))
+        return readStoredSettings(data.filePath(SettingsFile::FILE_NAME), sim.config().lockKey,
+                                  PlainSettings::Refuse);
+    }
+    ::testing::AssertionResult endedCleanly()
+    {
+        if (!waitForExit())
+            return ::testing::AssertionFailure() << "still running";
+        if (app.exitStatus() != QProcess::NormalExit || app.exitCode() != 0)
+            return ::testing::AssertionFailure()
+                   << "ended with status " << app.exitStatus() << " and code " << app.exitCode();
+        return ::testing::AssertionSuccess();
+    }
+    // Sends SIGTERM and gives what the run left on disk; the file is removed first, so that what is read
+    // was written by the ending.
+    std::optional<SaveData::BaseData> savedOnSigterm()
+    {
+        if (!QFile::remove(data.filePath(SettingsFile::FILE_NAME))) {
+            ADD_FAILURE() << "no settings file before the end";
             return std::nullopt;
-        const QString raw = QString::fromLatin1(f.readAll());
-        if (raw.contains(QStringLiteral("<data>")))
-            return std::nullopt; // never saved
-        const auto plain = XMLBlend::decrypt(raw, sim.config().lockKey);
-        if (!plain)
+        }
+        app.terminate();
+        if (const auto ended = endedCleanly(); !ended) {
+            ADD_FAILURE() << ended.message();
             return std::nullopt;
-        const auto parsed = SettingsFile::parseDocument(*plain);
-        if (!parsed)
-            return std::nullopt;
-        return SettingsFile::typeRecord(parsed->second);
+        }
+        return settings();
+    }
+    struct LoggedCall {
+        QString ref;
+        QString account;
+        QString nickname;
+        QString cid;
+    };
+    // The call log holds just CALL, an incoming call that was answered.
+    static void expectOnlyLogged(const SaveData::BaseData &saved, const LoggedCall &call)
+    {
+        ASSERT_EQ(saved.callLog.size(), 1);
+        const QVariantMap entry = *saved.callLog[0];
+        EXPECT_EQ(entry.value("callID").toString(), call.ref);
+        EXPECT_EQ(entry.value("account").toString(), call.account);
+        EXPECT_EQ(entry.value("nickname").toString(), call.nickname);
+        EXPECT_EQ(entry.value("cid").toString(), call.cid);
+        EXPECT_EQ(entry.value("status").toString(), "CONNECT");
+        EXPECT_EQ(entry.value("outbound").toString(), "false");
+    }
+    // A call from CID to ACCOUNT that is answered and hung up; gives the call's reference.
+    QString callAndHangUp(const QString &account, const QString &cid, const QString &name)
+    {
+        const auto answer = sim.command(QStringLiteral("call %1 %2 %3").arg(account, cid, name));
+        if (!answer || !answer->startsWith("ok "))
+            return {};
+        const QString ref = answer->mid(3).trimmed();
+        if (!sim.command(QStringLiteral("status %1 CONNECT desk").arg(ref)))
+            return {};
+        QTest::qWait(300);
+        if (!sim.command(QStringLiteral("end %1").arg(ref)))
+            return {};
+        QTest::qWait(300);
+        return ref;
     }
 
     CtisimProcess sim;
@@ -98,9 +144,7 @@ TEST_F(AppTest, LogsInAndEndsOnTheServersExitAfterSaving)
     QTest::qWait(200);
     ASSERT_TRUE(QFile::remove(data.filePath(SettingsFile::FILE_NAME)));
     ASSERT_TRUE(sim.command(QStringLiteral("exit")));
-    ASSERT_TRUE(waitForExit());
-    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(app.exitCode(), 0);
+    ASSERT_TRUE(endedCleanly());
     const auto saved = settings();
     ASSERT_TRUE(saved);
     ASSERT_EQ(saved->accounts.size(), 2);
@@ -111,29 +155,42 @@ TEST_F(AppTest, ACallEndsInTheCallLogAndSigtermSavesAndEnds)
 {
     startApp();
     ASSERT_TRUE(sim.waitForLog("<<< LOGI2\\|1002\\|", 10000));
-    const auto answer = sim.command(QStringLiteral("call 1002 5551234 Ann"));
-    ASSERT_TRUE(answer && answer->startsWith("ok ")) << answer.value_or("none").toStdString();
-    const QString ref = answer->mid(3).trimmed();
-    ASSERT_TRUE(sim.command(QStringLiteral("status %1 CONNECT desk").arg(ref)));
-    QTest::qWait(300);
-    ASSERT_TRUE(sim.command(QStringLiteral("end %1").arg(ref)));
-    QTest::qWait(300);
-    ASSERT_TRUE(QFile::remove(data.filePath(SettingsFile::FILE_NAME)));
+    const QString ref = callAndHangUp("1002", "5551234", "Ann");
+    ASSERT_FALSE(ref.isEmpty());
 
-    app.terminate();
-    ASSERT_TRUE(waitForExit());
-    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(app.exitCode(), 0);
-    const auto saved = settings();
+    const auto saved = savedOnSigterm();
     ASSERT_TRUE(saved);
-    ASSERT_EQ(saved->callLog.size(), 1);
-    const QVariantMap entry = *saved->callLog[0];
-    EXPECT_EQ(entry.value("callID").toString(), ref);
-    EXPECT_EQ(entry.value("account").toString(), "1002");
-    EXPECT_EQ(entry.value("nickname").toString(), "Home");
-    EXPECT_EQ(entry.value("cid").toString(), "5551234");
-    EXPECT_EQ(entry.value("status").toString(), "CONNECT");
-    EXPECT_EQ(entry.value("outbound").toString(), "false");
+    expectOnlyLogged(*saved, {ref, "1002", "Home", "5551234"});
+}
+
+TEST_F(AppTest, AfterTheServerRestartsItLogsInAgainAndSigtermLeavesACompleteFile)
+{
+    startApp();
+    ASSERT_TRUE(sim.waitForLog("<<< LOGI\\d\\|1002\\|", 10000));
+    QTest::qWait(200);
+
+    // A new server process on the same ports and keys: the client finds it after its reconnect delay.
+    const int before = static_cast<int>(sim.logLines().size());
+    QString error;
+    ASSERT_TRUE(sim.restart(&error)) << error.toStdString();
+    EXPECT_TRUE(sim.waitForLog("<<< LOGI\\d\\|1001\\|\\*+\\|", 20000, before));
+    ASSERT_TRUE(sim.waitForLog("<<< LOGI\\d\\|1002\\|\\*+\\|", 20000, before));
+    QTest::qWait(300);
+    EXPECT_EQ(app.state(), QProcess::Running);
+
+    // The new session carries calls.
+    const QString ref = callAndHangUp("1001", "5559876", "Bob");
+    ASSERT_FALSE(ref.isEmpty());
+
+    const auto saved = savedOnSigterm();
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->accounts.size(), 2);
+    EXPECT_EQ(saved->accounts[0]->value("username").toString(), "1001");
+    EXPECT_EQ(saved->accounts[0]->value("nickname").toString(), "Office");
+    EXPECT_EQ(saved->accounts[0]->value("password").toString(), "pw");
+    EXPECT_EQ(saved->accounts[1]->value("username").toString(), "1002");
+    EXPECT_EQ(saved->accounts[1]->value("nickname").toString(), "Home");
+    expectOnlyLogged(*saved, {ref, "1001", "Office", "5559876"});
 }
 
 TEST_F(AppTest, ABadConfigurationIsRefusedWithOneLine)

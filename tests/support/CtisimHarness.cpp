@@ -8,6 +8,8 @@
 #include <QTcpServer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 void pump(int ms)
@@ -15,6 +17,13 @@ void pump(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+bool failWith(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+    return false;
 }
 
 } // namespace
@@ -71,38 +80,48 @@ QString CtisimProcess::logFile() const
 
 bool CtisimProcess::start(const QByteArray &scenarioJson, const QStringList &extraArgs, QString *error)
 {
-    auto fail = [error](const QString &msg) {
-        if (error)
-            *error = msg;
-        return false;
-    };
     stop();
     _dir = std::make_unique<QTemporaryDir>();
     if (!_dir->isValid())
-        return fail(QStringLiteral("no temporary folder"));
+        return failWith(error, QStringLiteral("no temporary folder"));
     const auto [port, httpPort] = freePorts();
     _config = AppConfig::generate(QStringLiteral("127.0.0.1"), port,
                                   QStringLiteral("http://127.0.0.1:%1").arg(httpPort));
     if (!_config.save(configFile()))
-        return fail(QStringLiteral("cannot write the configuration"));
+        return failWith(error, QStringLiteral("cannot write the configuration"));
     QStringList args{QStringLiteral("--config"), configFile(), QStringLiteral("--log"), logFile()};
     if (!scenarioJson.isEmpty()) {
         const QString file = _dir->filePath(QStringLiteral("scenario.json"));
         QFile f(file);
         if (!f.open(QIODevice::WriteOnly) || f.write(scenarioJson) != scenarioJson.size())
-            return fail(QStringLiteral("cannot write the scenario"));
+            return failWith(error, QStringLiteral("cannot write the scenario"));
         args << QStringLiteral("--scenario") << file;
     }
     args << extraArgs;
+    _args = args;
+    return launch(error);
+}
+
+bool CtisimProcess::restart(QString *error)
+{
+    if (!_dir)
+        return failWith(error, QStringLiteral("ctisim was never started"));
+    stop();
+    return launch(error);
+}
+
+bool CtisimProcess::launch(QString *error)
+{
     _stdout.clear();
     _process.setProcessChannelMode(QProcess::SeparateChannels);
-    _process.start(QStringLiteral(ZDRVX_CTISIM), args);
+    _process.start(QStringLiteral(ZDRVX_CTISIM), _args);
     if (!_process.waitForStarted(5000))
-        return fail(QStringLiteral("ctisim does not start: %1").arg(_process.errorString()));
+        return failWith(error, QStringLiteral("ctisim does not start: %1").arg(_process.errorString()));
     const std::optional<QString> ready = readLine(10000);
     if (!ready || !ready->startsWith(QLatin1String("ready")))
-        return fail(QStringLiteral("ctisim is not ready: %1 %2")
-                        .arg(ready.value_or(QString()), QString::fromUtf8(_process.readAllStandardError())));
+        return failWith(
+            error, QStringLiteral("ctisim is not ready: %1 %2")
+                       .arg(ready.value_or(QString()), QString::fromUtf8(_process.readAllStandardError())));
     return true;
 }
 
@@ -152,15 +171,16 @@ QStringList CtisimProcess::logLines() const
     return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
 }
 
-std::optional<QString> CtisimProcess::waitForLog(const QString &pattern, int timeoutMs)
+std::optional<QString> CtisimProcess::waitForLog(const QString &pattern, int timeoutMs, int from)
 {
     const QRegularExpression re(pattern);
     QElapsedTimer elapsed;
     elapsed.start();
     for (;;) {
-        for (const QString &l : logLines()) {
-            if (re.match(l).hasMatch())
-                return l;
+        const QStringList lines = logLines();
+        for (qsizetype i = std::max<qsizetype>(from, 0); i < lines.size(); ++i) {
+            if (re.match(lines[i]).hasMatch())
+                return lines[i];
         }
         if (elapsed.elapsed() >= timeoutMs)
             return std::nullopt;

@@ -51,6 +51,9 @@ public:
     bool start(const QByteArray &scenarioJson = {}, const QStringList &extraArgs = {},
                QString *error = nullptr);
     void stop();
+    // Stops the running simulator and starts a new one on the same ports, configuration, scenario and
+    // log (which it appends to), as a server restart looks to a client.
+    bool restart(QString *error = nullptr);
 
     const AppConfig &config() const { return _config; }
     QString configFile() const;
@@ -61,16 +64,19 @@ public:
     // Sends one control line and gives the answer line ("ok ..."/"error ..."), or nothing on a timeout.
     std::optional<QString> command(const QString &line, int timeoutMs = 5000);
     QStringList logLines() const;
-    std::optional<QString> waitForLog(const QString &pattern, int timeoutMs = 5000);
+    // The first log line matching PATTERN, looking from line FROM on (to skip what an earlier run wrote).
+    std::optional<QString> waitForLog(const QString &pattern, int timeoutMs = 5000, int from = 0);
 
     // Two free local ports (bound and released at once).
     static std::pair<quint16, quint16> freePorts();
 
 private:
     std::optional<QString> readLine(int timeoutMs);
+    bool launch(QString *error);
 
     std::unique_ptr<QTemporaryDir> _dir;
     QProcess _process;
     QByteArray _stdout;
+    QStringList _args;
     AppConfig _config;
 };

@@ -1,5 +1,7 @@
 #include "ctisim/CtiServer.h"
 
+#include "ctisim/CtiListen.h"
+
 #include "platform/time/Clock.h"
 #include "util/Blender.h"
 
@@ -79,14 +81,8 @@ void CtiServer::setConfig(const AppConfig &config)
 
 bool CtiServer::listen(const QHostAddress &address, quint16 port, QString *error)
 {
-    if (!_server.listen(address, port)) {
-        if (error)
-            *error = QStringLiteral("cannot listen on %1:%2: %3")
-                         .arg(address.toString())
-                         .arg(port)
-                         .arg(_server.errorString());
+    if (!CtiListen::listen(_server, address, port, QStringLiteral("listen"), error))
         return false;
-    }
     _address = address;
     _port = _server.serverPort();
     return true;

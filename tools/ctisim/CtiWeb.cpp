@@ -1,5 +1,7 @@
 #include "ctisim/CtiWeb.h"
 
+#include "ctisim/CtiListen.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -75,15 +77,7 @@ void CtiWeb::setConfig(const AppConfig &config)
 
 bool CtiWeb::listen(const QHostAddress &address, quint16 port, QString *error)
 {
-    if (!_server.listen(address, port)) {
-        if (error)
-            *error = QStringLiteral("cannot serve HTTP on %1:%2: %3")
-                         .arg(address.toString())
-                         .arg(port)
-                         .arg(_server.errorString());
-        return false;
-    }
-    return true;
+    return CtiListen::listen(_server, address, port, QStringLiteral("serve HTTP"), error);
 }
 
 quint16 CtiWeb::port() const
