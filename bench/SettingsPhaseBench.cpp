@@ -1,3 +1,4 @@
+#include <cstdlib>
 // scratch: phase timings
 #include "data/MainData.h"
 #include "data/SaveData.h"
@@ -38,7 +39,27 @@ int main(int argc, char **argv) {
     }
     QFile f(dir.path() + "/settings.xml"); f.open(QIODevice::ReadOnly); QByteArray b = f.readAll();
     QByteArray key = SaveData::LOCK_KEY().toLatin1();
+    if (argc > 1 && QByteArray(argv[1]) == "parse") {
+        auto text = XMLBlend::decryptBytes(b, QString::fromLatin1(key));
+        for (int r = 0; r < (getenv("N") ? atoi(getenv("N")) : 20); ++r) SettingsFile::readTyped(*text);
+        return 0;
+    }
+    if (argc > 1 && QByteArray(argv[1]) == "none") return 0;
+    if (argc > 1 && QByteArray(argv[1]) == "save") {
+        SettingsFile sf(dir.path());
+        sf.load();
+        for (int r = 0; r < (getenv("N") ? atoi(getenv("N")) : 20); ++r) sf.save();
+        return 0;
+    }
     for (int r = 0; r < 3; ++r) {
+    {
+        QElapsedTimer lt; lt.start();
+        SettingsFile sf(dir.path());
+        sf.load();
+        double l = lt.nsecsElapsed()/1e6; lt.restart();
+        sf.save();
+        std::printf("load %.1f save %.1f\n", l, lt.nsecsElapsed()/1e6);
+    }
     QElapsedTimer t; t.start();
     auto dec = QByteArray::fromBase64(b);
     double b64 = t.nsecsElapsed()/1e6; t.restart();

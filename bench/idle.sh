@@ -64,7 +64,7 @@ app=$!
 # Logged in: the simulator has answered the primary login with PASS.
 logged_in=""
 for _ in $(seq 1 200); do
-    if grep -Eq 'LOGIN\|.*PASS' "$log" 2>/dev/null; then logged_in=1; break; fi
+    if grep -Eq '>>> LOGIN\|.*PASS' "$log" 2>/dev/null; then logged_in=1; break; fi
     kill -0 "$app" 2>/dev/null || { echo "idle: zdrvx ended early" >&2; cat "$work/zdrvx.out" >&2; exit 1; }
     sleep 0.1
 done

@@ -39,4 +39,12 @@ inline void initialize()
     Blender::reloadConfig();
 }
 
+// Runs what an event loop would between two inputs: queued signals, replies that failed at once and the
+// objects handed to deleteLater(), which would otherwise pile up across inputs.
+inline void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace fuzz

@@ -113,6 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (refused && !store->dataAccounts().isEmpty())
             std::abort(); // a refused file must not leave accounts behind
     }
+    // Every loaded account starts its password check; with no web address set it fails without a request.
+    fuzz::settle();
     MainData::LOG.clear();
     return 0;
 }

@@ -639,8 +639,12 @@ void MainController::_recieveSend(const QVariantMap &record)
     const int dash = result.indexOf(QLatin1Char('-'));
     if (dash >= 0)
         result = result.left(dash);
+    // A refusal too short to name a call names none, even where a start left a call without a number.
+    const QString ref = result.mid(15, 10);
+    if (ref.isEmpty())
+        return;
     QVariantMap end = record;
-    end.insert(QStringLiteral("messagingRefNum"), result.mid(15, 10));
+    end.insert(QStringLiteral("messagingRefNum"), ref);
     _recieveCallEnd(end);
 }
 

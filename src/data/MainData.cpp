@@ -52,19 +52,23 @@ QStringList MainData::LOG;
 
 QString MainData::maskPassword(const QString &line)
 {
-    // Login fields: LOGIn, username, password, system text, date (LOGI1 adds "LOGGEDIN"), each followed by
-    // "|". The fixed fields after the password are counted from the end, so a password holding "|" is
-    // still masked whole; a cut-off message is masked to its end.
-    static const std::pair<QString, int> logins[] = {{QStringLiteral("LOGI1|"), 3},
-                                                     {QStringLiteral("LOGI2|"), 2}};
-    for (const auto &[tag, fieldsAfter] : logins) {
+    // Login fields: LOGIn, username, password, system text, date (the first login adds "LOGGEDIN"), each
+    // followed by "|". The fixed fields after the password are counted from the end, so a password holding
+    // "|" is still masked whole; a cut-off message is masked to its end.
+    static const QString logins[] = {QStringLiteral("LOGI1|"), QStringLiteral("LOGI2|")};
+    static const QString loggedIn = QStringLiteral("|LOGGEDIN|");
+    for (const QString &tag : logins) {
         const qsizetype at = line.indexOf(tag);
-        if (at < 0)
+        // Only a message that begins with the tag, bare or after a log prefix, is a login; the same
+        // letters inside another message's field are left alone.
+        if (at < 0 || line.indexOf(QLatin1Char('|')) != at + tag.size() - 1 ||
+            (at > 0 && line[at - 1] != QLatin1Char(' ')))
             continue;
         const qsizetype userEnd = line.indexOf(QLatin1Char('|'), at + tag.size());
         if (userEnd < 0)
             return line;
         const qsizetype pwStart = userEnd + 1;
+        const int fieldsAfter = (tag.startsWith(QLatin1String("LOGI1")) && line.endsWith(loggedIn)) ? 3 : 2;
         qsizetype pwEnd = line.size();
         qsizetype bar = line.endsWith(QLatin1Char('|')) ? line.size() - 1 : line.size();
         int found = 0;

@@ -13,6 +13,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -68,45 +69,49 @@ QString valueText(const QVariant &value)
     }
 }
 
-// Appends text with the XML references it needs; text without special characters is appended whole.
+// Appends text with the XML references it needs; the runs between them are appended whole.
 void appendEscaped(QString &out, QStringView text, bool attribute)
 {
-    const auto special = [attribute](char16_t c) {
-        return c == '&' || c == '<' || c == '>' ||
-               (attribute && (c == '"' || c == '\n' || c == '\r' || c == '\t'));
-    };
-    if (std::none_of(text.begin(), text.end(), [&](QChar c) { return special(c.unicode()); })) {
-        out += text;
-        return;
-    }
-    for (QChar c : text) {
-        switch (c.unicode()) {
+    const QChar *run = text.begin();
+    for (const QChar *p = text.begin(); p != text.end(); ++p) {
+        QLatin1String reference;
+        switch (p->unicode()) {
         case '&':
-            out += QLatin1String("&amp;");
+            reference = QLatin1String("&amp;");
             break;
         case '<':
-            out += QLatin1String("&lt;");
+            reference = QLatin1String("&lt;");
             break;
         case '>':
-            out += QLatin1String("&gt;");
+            reference = QLatin1String("&gt;");
             break;
         case '"':
-            out += attribute ? QLatin1String("&quot;") : QLatin1String("\"");
+            if (attribute)
+                reference = QLatin1String("&quot;");
             break;
         // Kept as references so that line breaks and tabs in a value survive the reader's normalisation.
         case '\n':
-            out += attribute ? QLatin1String("&#xA;") : QLatin1String("\n");
+            if (attribute)
+                reference = QLatin1String("&#xA;");
             break;
         case '\r':
-            out += attribute ? QLatin1String("&#xD;") : QLatin1String("\r");
+            if (attribute)
+                reference = QLatin1String("&#xD;");
             break;
         case '\t':
-            out += attribute ? QLatin1String("&#x9;") : QLatin1String("\t");
+            if (attribute)
+                reference = QLatin1String("&#x9;");
             break;
         default:
-            out += c;
+            break;
         }
+        if (reference.isEmpty())
+            continue;
+        out.append(run, p - run);
+        out += reference;
+        run = p + 1;
     }
+    out.append(run, text.end() - run);
 }
 
 void indent(QString &out, int depth)
@@ -325,12 +330,32 @@ int digits(QStringView text, qsizetype from, int count)
 QDateTime SettingsFile::parseDateText(const QString &text)
 {
     // "Sat Dec 26 00:15:48 GMT+0000 2026", read without the locale; the zone offset is kept as written.
-    static const QStringList months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const QList<QStringView> parts = QStringView(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.size() != 6)
+    static const char months[][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    // Split at blanks into exactly six parts, without a list for each of ten thousand dates.
+    std::array<QStringView, 6> parts;
+    int count = 0;
+    const QStringView all(text);
+    for (qsizetype i = 0; i < all.size();) {
+        if (all[i] == QLatin1Char(' ')) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < all.size() && all[end] != QLatin1Char(' '))
+            ++end;
+        if (count == 6)
+            return {};
+        parts[count++] = all.sliced(i, end - i);
+        i = end;
+    }
+    if (count != 6)
         return {};
-    const int month = int(months.indexOf(parts[1].toString())) + 1;
+    int month = 0;
+    for (int m = 0; m < 12 && month == 0; ++m) {
+        if (parts[1] == QLatin1String(months[m]))
+            month = m + 1;
+    }
     const QStringView day = parts[2], clock = parts[3], zone = parts[4], year = parts[5];
     const int d = day.size() <= 2 ? digits(day, 0, int(day.size())) : -1;
     const int y = year.size() == 4 ? digits(year, 0, 4) : -1;
@@ -654,7 +679,8 @@ private:
                 if (known == attribute)
                     return bail();
             }
-            const QChar *from = _p;
+            // Plain runs go in whole; only references are decoded on the way.
+            const QChar *run = _p;
             QString value;
             bool buffered = false;
             while (true) {
@@ -666,22 +692,21 @@ private:
                 if (c == u'<')
                     return bail();
                 if (c == u'&') {
-                    if (!buffered) {
-                        value = QString(from, _p - from);
-                        buffered = true;
-                    }
+                    buffered = true;
+                    value.append(run, _p - run);
                     if (!reference(value))
                         return bail();
+                    run = _p;
                     continue;
                 }
                 if (!plainChar(c, true))
                     return bail();
-                if (buffered)
-                    value += *_p;
                 ++_p;
             }
-            if (!buffered)
-                value = QString(from, _p - from);
+            if (buffered)
+                value.append(run, _p - run);
+            else
+                value = QString(run, _p - run);
             ++_p; // closing quote
             _attributes.append({attribute, std::move(value)});
         }
@@ -710,18 +735,19 @@ private:
 
     QXmlStreamReader::TokenType characters()
     {
-        const QChar *from = _p;
+        const QChar *from = _p, *run = _p;
         _textBuffered = false;
         bool carriageReturn = false, blank = true;
         while (_p != _end && *_p != u'<') {
             const char16_t c = _p->unicode();
             if (c == u'&') {
-                if (!_textBuffered) {
-                    _textBuf = QString(from, _p - from);
-                    _textBuffered = true;
-                }
+                if (!_textBuffered)
+                    _textBuf.clear();
+                _textBuffered = true;
+                _textBuf.append(run, _p - run);
                 if (!reference(_textBuf))
                     return bail();
+                run = _p;
                 blank = false;
                 continue;
             }
@@ -734,14 +760,14 @@ private:
             // "]]>" may not stand in text.
             if (c == u'>' && _p - from >= 2 && _p[-1] == u']' && _p[-2] == u']')
                 return bail();
-            if (_textBuffered)
-                _textBuf += *_p;
             ++_p;
         }
         // Line ends in text are normalised by the general reader; leave those documents to it.
         if (_p == _end || (carriageReturn && !blank))
             return bail();
-        if (!_textBuffered)
+        if (_textBuffered)
+            _textBuf.append(run, _p - run);
+        else
             _text = QStringView(from, _p);
         return QXmlStreamReader::Characters;
     }
@@ -820,8 +846,7 @@ private:
     std::optional<QVariantMap> entry()
     {
         const bool attributes = _r.hasAttributes();
-        QVariantMap record;
-        _r.forEachAttribute([&](QStringView n, const QString &value) { record.insert(fieldName(n), value); });
+        QVariantMap record = attributeRecord();
         bool children = false;
         while (!_r.atEnd()) {
             const auto token = _r.readNext();
@@ -971,18 +996,75 @@ private:
             data.startSection = MainData::MAIN_ABOUT;
     }
 
-    // The shared text of a known field name, so that ten thousand entries do not each hold their own copies.
-    QString fieldName(QStringView n)
+    // The known field names, each once, in the order of the record's keys.
+    static const QStringList &knownNames()
     {
-        for (const QStringList *names :
-             {&CallLogData::FIELDS, &kAccountOrder, &RingtoneLogData::FIELDS, &kLocationOrder}) {
-            for (const QString &known : *names) {
-                if (known == n)
-                    return known;
-            }
+        static const QStringList names = [] {
+            QStringList all = CallLogData::FIELDS + kAccountOrder + RingtoneLogData::FIELDS + kLocationOrder;
+            std::sort(all.begin(), all.end());
+            all.erase(std::unique(all.begin(), all.end()), all.end());
+            return all;
+        }();
+        return names;
+    }
+
+    // The index of a known field name (its shared text, so that ten thousand entries do not each hold their
+    // own copies), or -1.
+    static qsizetype knownName(QStringView n)
+    {
+        const QStringList &names = knownNames();
+        // A scan: most names are told apart by their length alone.
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (names[i].size() == n.size() && names[i] == n)
+                return i;
         }
+        return -1;
+    }
+
+    static QString fieldName(QStringView n)
+    {
+        const qsizetype known = knownName(n);
+        if (known >= 0)
+            return knownNames()[known];
         QString name = n.toString();
         return name.contains(QLatin1Char('-')) ? ParseUtil::_removeDash(name) : name;
+    }
+
+    // The record of the current element's attributes. Known names, each once, go in by their order at the
+    // map's end without a search each; any other entry is built name by name.
+    QVariantMap attributeRecord()
+    {
+        QVariantMap record;
+        constexpr int kMost = 32;
+        std::array<std::pair<qsizetype, QString>, kMost> known;
+        int count = 0;
+        bool plain = true;
+        _r.forEachAttribute([&](QStringView n, const QString &value) {
+            const qsizetype index = plain && count < kMost ? knownName(n) : -1;
+            if (index < 0)
+                plain = false;
+            else
+                known[count++] = {index, value};
+        });
+        if (plain) {
+            std::sort(known.begin(), known.begin() + count,
+                      [](const auto &a, const auto &b) { return a.first < b.first; });
+            for (int i = 0; i < count; ++i) {
+                if (i > 0 && known[i].first == known[i - 1].first) {
+                    plain = false;
+                    break;
+                }
+            }
+        }
+        if (!plain) {
+            _r.forEachAttribute(
+                [&](QStringView n, const QString &value) { record.insert(fieldName(n), value); });
+            return record;
+        }
+        const QStringList &names = knownNames();
+        for (int i = 0; i < count; ++i)
+            record.insert(record.cend(), names[known[i].first], std::move(known[i].second));
+        return record;
     }
 
     Tokens &_r;
@@ -1119,17 +1201,35 @@ QString SettingsFile::storeDocumentText() const
                                 const QStringList &order) {
         indent(out, 2);
         out += QLatin1Char('<') + name;
-        qsizetype written = 0;
-        for (const QString &field : order) {
-            auto it = record.constFind(field);
-            if (it != record.constEnd()) {
-                writeAttribute(out, field, text(*it));
-                ++written;
+        // One walk over the record puts each value in its writing place: no search for each field.
+        constexpr qsizetype kMost = 32;
+        std::array<const QVariant *, kMost> values{};
+        const qsizetype fields = std::min(order.size(), kMost);
+        qsizetype placed = 0;
+        for (auto it = record.constBegin(); it != record.constEnd(); ++it) {
+            const QString &key = it.key();
+            qsizetype at = -1;
+            // Keys are mostly the very texts of the order list (shared), told apart without comparing.
+            for (qsizetype i = 0; i < fields && at < 0; ++i) {
+                if (order[i].constData() == key.constData() && order[i].size() == key.size())
+                    at = i;
+            }
+            for (qsizetype i = 0; i < fields && at < 0; ++i) {
+                if (order[i] == key)
+                    at = i;
+            }
+            if (at >= 0) {
+                values[at] = &it.value();
+                ++placed;
             }
         }
-        if (written < record.size()) {
+        for (qsizetype i = 0; i < fields; ++i) {
+            if (values[i])
+                writeAttribute(out, order[i], text(*values[i]));
+        }
+        if (placed < record.size()) {
             for (auto it = record.constBegin(); it != record.constEnd(); ++it) {
-                if (!order.contains(it.key()))
+                if (order.indexOf(it.key()) < 0 || order.indexOf(it.key()) >= fields)
                     writeAttribute(out, it.key(), text(*it));
             }
         }

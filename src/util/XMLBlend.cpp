@@ -32,47 +32,47 @@ void process(bool encipher, CryptoPP::byte *bytes, size_t size, const QByteArray
     }
 }
 
-// Blowfish ECB over whole blocks, in place; false for a key of a length the cipher refuses.
+// Blowfish ECB over whole blocks, in place; false for a key of a length the cipher refuses or any failure.
 bool run(bool encipher, QByteArray &data, const QByteArray &key)
 {
     if (key.size() < int(CryptoPP::Blowfish::MIN_KEYLENGTH) ||
         key.size() > int(CryptoPP::Blowfish::MAX_KEYLENGTH) || data.size() % kBlock != 0)
         return false;
     auto *bytes = reinterpret_cast<CryptoPP::byte *>(data.data());
-    try {
-        const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-        if (data.size() < kParallelFrom || threads == 1) {
-            process(encipher, bytes, size_t(data.size()), key);
-            return true;
-        }
-        const qsizetype blocks = data.size() / kBlock;
-        const qsizetype per = (blocks + threads - 1) / threads;
-        std::vector<std::thread> workers;
-        std::atomic<bool> failed{false};
-        for (unsigned i = 1; i < threads; ++i) {
-            const qsizetype from = std::min(blocks, per * i) * kBlock;
-            const qsizetype to = std::min(blocks, per * (i + 1)) * kBlock;
-            if (from < to) {
-                workers.emplace_back([=, &failed, &key] {
-                    try {
-                        process(encipher, bytes + from, size_t(to - from), key);
-                    } catch (const CryptoPP::Exception &) {
-                        failed = true;
-                    }
-                });
-            }
-        }
+    std::atomic<bool> failed{false};
+    // Nothing thrown leaves a part: a failure anywhere makes the whole run fail.
+    const auto part = [&](qsizetype from, qsizetype to) {
         try {
-            process(encipher, bytes, size_t(std::min(blocks, per) * kBlock), key);
-        } catch (const CryptoPP::Exception &) {
+            process(encipher, bytes + from, size_t(to - from), key);
+        } catch (...) {
             failed = true;
         }
-        for (auto &worker : workers)
-            worker.join();
-        return !failed;
-    } catch (const CryptoPP::Exception &) {
-        return false;
+    };
+    const qsizetype blocks = data.size() / kBlock;
+    unsigned threads =
+        data.size() < kParallelFrom ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::thread> workers;
+    try {
+        workers.reserve(threads); // no reallocation while threads run
+    } catch (...) {
+        threads = 1;
     }
+    const qsizetype per = (blocks + threads - 1) / threads;
+    for (unsigned i = 1; i < threads; ++i) {
+        const qsizetype from = std::min(blocks, per * i) * kBlock;
+        const qsizetype to = std::min(blocks, per * (i + 1)) * kBlock;
+        if (from >= to)
+            continue;
+        try {
+            workers.emplace_back(part, from, to);
+        } catch (...) {
+            part(from, to); // no thread to be had: this one does that part too
+        }
+    }
+    part(0, std::min(blocks, per) * kBlock);
+    for (auto &worker : workers)
+        worker.join();
+    return !failed;
 }
 
 // Base64 of the form our files have (groups of four, '=' only to pad the last) by table; none for any other

@@ -68,8 +68,9 @@ void TableMobileWindow::addCall(const std::shared_ptr<CallData> &call,
 void TableMobileWindow::_tick(CallCard *card)
 {
     ++card->data->length;
-    // The card's own beat: one every 60 seconds of call time.
-    if (card->data->length % BEAT_TICKS == 0) {
+    // The card's own beat: one every 60 ticks. The length starts at 1, so it cannot be the counter.
+    if (++card->beatCount >= BEAT_TICKS) {
+        card->beatCount = 0;
         MainDispatcher::dispatchEvent(CTIEvent(CTIEvent::BEAT, this,
                                                {{QStringLiteral("action"), QStringLiteral("CTIBEAT")},
                                                 {QStringLiteral("data"), QVariant::fromValue(card->data)}}));

@@ -24,6 +24,7 @@ public:
         bool isShowing = true;
         QList<QVariantMap> statuses; // every status record that reached the card, in order
         std::unique_ptr<ClockTimer> clock;
+        int beatCount = 0; // ticks since the last beat
         ~CallCard();
     };
     // A Meet-Me panel.

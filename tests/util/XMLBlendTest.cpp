@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
+
 #include <cryptopp/blowfish.h>
 #include <cryptopp/filters.h>
 #include <cryptopp/modes.h>
@@ -75,6 +77,54 @@ TEST(XMLBlendTest, LongInputsMatchAPlainSingleCipherPass)
     ASSERT_TRUE(cipher);
     EXPECT_EQ(QByteArray::fromBase64(cipher->toLatin1()), QByteArray::fromStdString(expected));
     EXPECT_EQ(XMLBlend::decrypt(*cipher, kKey).value_or("none"), text);
+}
+
+TEST(XMLBlendTest, CipherTextFormsDecodeAsQtDecodesThem)
+{
+    // The file's own form is decoded by table; every other form must fare as Qt's decoder has it.
+    const QByteArray canonical = kCipher.toLatin1();
+    const QString plainTexts[] = {QString(), QStringLiteral("a"), QStringLiteral("abcdefg"), kPlain};
+    QList<QByteArray> forms = {canonical,
+                               canonical.chopped(1),                          // padding left off
+                               canonical.chopped(1) + "A",                    // a last group without padding
+                               " \n" + canonical + "\r\n",                    // blanks around
+                               canonical.left(20) + "\n" + canonical.mid(20), // a break inside
+                               canonical.left(20) + "=" + canonical.mid(21),  // padding inside
+                               canonical.left(20) + "-" + canonical.mid(21),  // the URL alphabet
+                               canonical.left(43) + "+=",                     // trailing bits set
+                               "====",
+                               "A===",
+                               "AA=A"};
+    for (const QString &plain : plainTexts) {
+        const auto cipher = XMLBlend::encrypt(plain, kKey);
+        ASSERT_TRUE(cipher);
+        forms << cipher->toLatin1() << cipher->toLatin1().replace("=", "");
+    }
+    for (const QByteArray &form : forms) {
+        SCOPED_TRACE(form.toStdString());
+        // The reference: Qt's decoder, then the plain cipher.
+        std::optional<QString> expected;
+        const auto decoded =
+            QByteArray::fromBase64Encoding(form.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+        if (decoded && !decoded.decoded.isEmpty() && decoded.decoded.size() % 8 == 0) {
+            const QByteArray key = XMLBlend::keyBytes(kKey);
+            CryptoPP::ECB_Mode<CryptoPP::Blowfish>::Decryption mode(
+                reinterpret_cast<const CryptoPP::byte *>(key.data()), size_t(key.size()));
+            std::string out;
+            try {
+                CryptoPP::StringSource(
+                    decoded.decoded.toStdString(), true,
+                    new CryptoPP::StreamTransformationFilter(mode, new CryptoPP::StringSink(out)));
+                expected = QString::fromUtf8(QByteArray::fromStdString(out));
+            } catch (const CryptoPP::Exception &) {
+            }
+        }
+        const auto actual = XMLBlend::decryptBytes(form, kKey);
+        EXPECT_EQ(actual.has_value(), expected.has_value());
+        if (actual && expected) {
+            EXPECT_EQ(*actual, *expected);
+        }
+    }
 }
 
 } // namespace

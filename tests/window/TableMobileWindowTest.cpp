@@ -93,11 +93,12 @@ TEST_F(TableMobileWindowTest, DurationCountsOnTheClockAndBeatsEachMinute)
     MainDispatcher::addEventListener(CTIEvent::BEAT, [&](const BasicEvent &e) { beats.append(e.details()); });
     const auto call = addCall(QStringLiteral("100"));
     EXPECT_EQ(call->length, 1);
-    Clock::instance().advance(58'000);
-    EXPECT_EQ(call->length, 59);
+    // The first beat leaves 60 ticks after set-up, when the call has lasted 61 seconds.
+    Clock::instance().advance(59'000);
+    EXPECT_EQ(call->length, 60);
     EXPECT_TRUE(beats.isEmpty());
     Clock::instance().advance(1'000);
-    EXPECT_EQ(call->length, 60);
+    EXPECT_EQ(call->length, 61);
     ASSERT_EQ(beats.size(), 1);
     EXPECT_EQ(beats[0].value("action").toString(), "CTIBEAT");
     EXPECT_EQ(beats[0].value("data").value<std::shared_ptr<CallData>>(), call);
@@ -105,7 +106,7 @@ TEST_F(TableMobileWindowTest, DurationCountsOnTheClockAndBeatsEachMinute)
     // A removed card stops counting.
     surface.deleteCall(QStringLiteral("100"));
     Clock::instance().advance(120'000);
-    EXPECT_EQ(call->length, 60);
+    EXPECT_EQ(call->length, 61);
     EXPECT_EQ(beats.size(), 1);
 }
 

@@ -76,7 +76,15 @@ bool AppShell::openUrl(const QUrl &url)
 
 QString AppShell::osName() const
 {
-    return QSysInfo::prettyProductName();
+    return systemName(QSysInfo::productType(), QSysInfo::productVersion(), QSysInfo::prettyProductName());
+}
+
+QString AppShell::systemName(const QString &productType, const QString &productVersion,
+                             const QString &prettyName)
+{
+    if (productType == QLatin1String("macos") || productType == QLatin1String("osx"))
+        return QStringLiteral("Mac OS ") + productVersion;
+    return prettyName;
 }
 
 QString AppShell::maker() const

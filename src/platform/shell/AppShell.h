@@ -39,6 +39,10 @@ public:
 
     // The operating system's name ("Debian GNU/Linux 12 (bookworm)", "Windows 7" ...).
     virtual QString osName() const;
+    // The name from the system's kind, version and pretty name: macOS becomes "Mac OS <version>", which the
+    // system detection recognises; every other system keeps its pretty name.
+    static QString systemName(const QString &productType, const QString &productVersion,
+                              const QString &prettyName);
     // The runtime's maker text: names "iOS" or "Android" on those systems.
     virtual QString maker() const;
     virtual QString appVersion() const;
