@@ -7,9 +7,12 @@
 #include "event/MainEvent.h"
 #include "platform/time/Clock.h"
 #include "util/AppConfig.h"
+#include "util/XMLBlend.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -90,11 +93,35 @@ int main(int argc, char **argv)
         saveCpu.push_back(threadCpuMs() - cpu);
         bytes = QFileInfo(file.filePath()).size();
     }
+    // Where a load goes, part by part, on the same file (the rest is reading the file and applying).
+    QFile stored(QDir(dir.path()).filePath(SettingsFile::FILE_NAME));
+    stored.open(QIODevice::ReadOnly);
+    const QByteArray cipher = stored.readAll();
+    std::vector<double> deciphers, reads, enciphers;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto text = XMLBlend::decryptBytes(cipher, SaveData::LOCK_KEY());
+        deciphers.push_back(timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        const auto typed = text ? SettingsFile::readTyped(*text) : std::nullopt;
+        reads.push_back(timer.nsecsElapsed() / 1e6);
+        if (!typed || typed->callLog.size() != 10000) {
+            std::fprintf(stderr, "settings file did not read whole\n");
+            return 2;
+        }
+        const QByteArray utf8 = text->toUtf8();
+        timer.restart();
+        XMLBlend::encryptBytes(utf8, SaveData::LOCK_KEY());
+        enciphers.push_back(timer.nsecsElapsed() / 1e6);
+    }
     const double load = median(loads), save = median(saves);
     std::printf("settings file: %lld bytes, 10000 call-log entries, 10 accounts\n",
                 static_cast<long long>(bytes));
     // The cipher's worker threads are not in the main thread's CPU figure.
     std::printf("load  median %.1f ms (limit 100), main thread CPU %.1f ms\n", load, median(loadCpu));
     std::printf("save  median %.1f ms (limit 100), main thread CPU %.1f ms\n", save, median(saveCpu));
+    std::printf("parts median: decipher %.1f ms, read %.1f ms, encipher %.1f ms\n", median(deciphers),
+                median(reads), median(enciphers));
     return load < 100 && save < 100 ? 0 : 1;
 }

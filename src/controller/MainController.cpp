@@ -299,10 +299,17 @@ void MainController::_loginPrimaryAccount()
             break;
         }
     }
-    if (_objPrimaryAccount)
-        _objSocket->login(*_objPrimaryAccount);
-    else
+    if (!_objPrimaryAccount) {
         _allLoginsComplete();
+        return;
+    }
+    // Already in on this link (an account added while others are logged in): no LOGI1 would go out and no
+    // answer would come, so the following logins run at once.
+    if (_objPrimaryAccount->loggedIn() && _objSocket->isConnected()) {
+        _loginSubAccounts();
+        return;
+    }
+    _objSocket->login(*_objPrimaryAccount);
 }
 
 void MainController::_recieveLogin(const QVariantMap &record)

@@ -474,7 +474,10 @@ private:
 // general reader, which then decides; so only documents both read alike are taken from here.
 class StrictTokens {
 public:
-    explicit StrictTokens(QStringView text) : _p(text.data()), _end(text.data() + text.size()) {}
+    explicit StrictTokens(QStringView text)
+        : _begin(text.data()), _p(text.data()), _end(text.data() + text.size())
+    {
+    }
 
     bool bailed() const { return _bailed; }
     bool atEnd() const { return _done; }
@@ -554,6 +557,7 @@ private:
 
     QXmlStreamReader::TokenType bail()
     {
+        if (getenv("BAILDBG")) fprintf(stderr, "BAIL at %lld: %s\n", (long long)(_p - _begin), QStringView(_p, std::min<qsizetype>(_end - _p, 12)).toString().toUtf8().constData());
         _bailed = true;
         _done = true;
         return QXmlStreamReader::Invalid;
@@ -582,12 +586,11 @@ private:
     {
         if (c < 0x20)
             return !attribute && (c == u'\n' || c == u'\t' || c == u'\r');
-        if (c >= 0xD800 && c <= 0xDFFF) {
-            // Only whole surrogate pairs.
-            if (c >= 0xDC00 || _p + 1 >= _end || _p[1].unicode() < 0xDC00 || _p[1].unicode() > 0xDFFF)
-                return false;
-            return true;
-        }
+        // Only whole surrogate pairs; a text or value never starts with the low half of one.
+        if (c >= 0xD800 && c <= 0xDBFF)
+            return _p + 1 < _end && _p[1].isLowSurrogate();
+        if (c >= 0xDC00 && c <= 0xDFFF)
+            return _p > _begin && _p[-1].isHighSurrogate();
         return c != 0xFFFE && c != 0xFFFF;
     }
 
@@ -671,10 +674,16 @@ private:
             if (_p == before)
                 return bail(); // attributes are set apart by white space
             const QStringView attribute = readName();
-            if (attribute.isEmpty() || attribute.startsWith(QLatin1String("xml"), Qt::CaseInsensitive) ||
-                _end - _p < 2 || _p[0] != u'=' || _p[1] != u'"')
+            if (attribute.isEmpty() || attribute.startsWith(QLatin1String("xml"), Qt::CaseInsensitive))
                 return bail();
-            _p += 2;
+            skipSpace();
+            if (_p == _end || *_p != u'=')
+                return bail();
+            ++_p;
+            skipSpace();
+            if (_p == _end || *_p != u'"')
+                return bail();
+            ++_p;
             for (const auto &[known, value] : _attributes) {
                 if (known == attribute)
                     return bail();
@@ -772,6 +781,7 @@ private:
         return QXmlStreamReader::Characters;
     }
 
+    const QChar *_begin;
     const QChar *_p;
     const QChar *_end;
     bool _started = false, _rootDone = false, _done = false, _bailed = false, _closePending = false;

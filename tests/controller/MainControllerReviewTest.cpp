@@ -1,4 +1,5 @@
-// Second look at the controller and its table surface: the call beat's rhythm and refusals that name no call.
+// Second look at the controller and its table surface: the call beat's rhythm, refusals that name no call and
+// an account added while others are logged in.
 #include "controller/ControllerFixture.h"
 
 namespace {
@@ -58,6 +59,32 @@ TEST_F(MainControllerReviewTest, ARefusalTooShortToNameACallEndsNoneEvenACallWit
     server().sendText(QStringLiteral("CALLEND|5557002||3|40001|1001|"));
     ASSERT_TRUE(waitUntil([&] { return surface()->card(QString()) == nullptr; }));
     EXPECT_EQ(store()->dataCallLog().size(), 1);
+}
+
+class MainControllerReviewLoginTest : public ControllerFixture {};
+
+TEST_F(MainControllerReviewLoginTest, AnAccountAddedWhileOthersAreLoggedInIsLoggedIn)
+{
+    // Stored accounts, none selected: the first-run setup shows while the stored ones log in.
+    CtiScenario s;
+    s.fallback.login = QStringLiteral("PASS");
+    startServer(s);
+    seedSettings({{"1001", "Office"}, {"1002", "Home"}});
+    startApp();
+    ASSERT_TRUE(surface()->activation().value("isNew").toBool());
+    ASSERT_TRUE(waitLoginsComplete());
+
+    MainDispatcher::dispatchEvent(
+        MainEvent(MainEvent::ACCOUNT_ADD, nullptr, {{"username", "1003"}, {"password", "pw3"}}));
+    ASSERT_TRUE(waitLoginsComplete(2));
+    const auto added = store()->getAccountFromUsername(QStringLiteral("1003"));
+    ASSERT_TRUE(added);
+    EXPECT_TRUE(added->loggedIn());
+    EXPECT_EQ(received("^LOGI[12]\\|1003\\|"), 1);
+    // The ones already in are not logged in twice.
+    EXPECT_EQ(received("^LOGI[12]\\|1001\\|"), 1);
+    EXPECT_EQ(received("^LOGI[12]\\|1002\\|"), 1);
+    EXPECT_EQ(server().acceptedCount(), 1);
 }
 
 } // namespace

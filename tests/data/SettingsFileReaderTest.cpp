@@ -74,7 +74,8 @@ TEST(SettingsFileReaderTest, StrictReaderAgreesWithTheGeneralReader)
         // References, characters beyond the basic plane (raw and as references), padding inside tags.
         QString::fromUtf8(
             "<data ><callLog><log contact=\"\xf0\x9f\x98\x80 &#x1F600; &#65;&apos;\" x = \"1\"/>"
-            "<log  a=\"&#0;\"/></callLog><startSection >A&#x9;&amp;</startSection ></data>"),
+            "<log  a=\"\xc3\xa9\"/></callLog><startSection >A&#x9;&amp;</startSection ></data>"),
+        "<data><callLog><log a=\"&#0;\"/></callLog></data>",
         "<data><startSection>a\r\nb</startSection></data>",
         "<data><startSection><![CDATA[x]]></startSection></data>",
         "<data><startSection>a]]>b</startSection></data>",
