@@ -557,7 +557,6 @@ private:
 
     QXmlStreamReader::TokenType bail()
     {
-        if (getenv("BAILDBG")) fprintf(stderr, "BAIL at %lld: %s\n", (long long)(_p - _begin), QStringView(_p, std::min<qsizetype>(_end - _p, 12)).toString().toUtf8().constData());
         _bailed = true;
         _done = true;
         return QXmlStreamReader::Invalid;
