@@ -1,6 +1,6 @@
 // Packets from outside: unscrambling any bytes must neither crash nor read outside them, and any text
 // must survive a scramble and unscramble unchanged.
-#include "util/AppConfig.h"
+#include "FuzzSupport.h"
 #include "util/Blender.h"
 
 #include <cstdint>
@@ -8,14 +8,8 @@
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    // Fixed keys, so that a finding replays.
-    AppConfig c =
-        AppConfig::generate(QStringLiteral("127.0.0.1"), 7399, QStringLiteral("http://127.0.0.1:1"));
-    c.cipherKey = QStringLiteral("Qm7#vT2pL9xW4kR8nB1cY6hF3jD5sG0aZ-eU+iO*oP.tN/wM%bV&yX(r");
-    c.xorKey = QStringLiteral("kP3@rT9!mW2$zQ7^xL5&cV8*bN1(jH4)gF6-dS0_aE+yU=iO?pR<tY>eW[qZ]uI{oA}sD|fGh");
-    c.keyOffsets = {0, 3, 1, 2, 3, 0};
-    c.fillerOffsets = {2, 1, 0, 3, 1, 2};
-    Blender::configure(c);
+    // The keys the seed packets were written with (fuzz_seeds), so that they unblend.
+    fuzz::initialize();
     return 0;
 }
 

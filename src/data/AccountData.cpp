@@ -124,34 +124,18 @@ QString AccountData::status() const
 
 AccountData::ActionId AccountData::addStatusAction(const QObject *owner, StatusAction action)
 {
-    if (!action)
-        return 0;
-    const ActionId id = _nextActionId++;
-    _statusActions.push_back(
-        {id, owner, owner != nullptr, std::make_shared<StatusAction>(std::move(action))});
-    return id;
+    return _statusActions.add(owner, std::move(action));
 }
 
 void AccountData::removeStatusAction(ActionId id)
 {
-    auto it = std::find_if(_statusActions.begin(), _statusActions.end(),
-                           [id](const Action &a) { return a.id == id; });
-    if (it != _statusActions.end())
-        _statusActions.erase(it);
+    _statusActions.remove(id);
 }
 
 void AccountData::runStatusActions()
 {
-    // The list as it stands now; an action may add or remove actions, or drop this account's last holder.
-    const auto actions = _statusActions;
-    QPointer<AccountData> self(this);
-    for (const Action &action : actions) {
-        if (!self)
-            return;
-        if (action.hasOwner && !action.owner)
-            continue;
-        (*action.fn)(*this);
-    }
+    // An action may drop this account's last holder: the run stops there.
+    _statusActions.run(this, *this);
 }
 
 void AccountData::save()

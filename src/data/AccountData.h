@@ -2,6 +2,7 @@
 // One account of the user: its stored record with saving setters, its login state and its web password check.
 
 #include "platform/time/Clock.h"
+#include "util/OwnedActions.h"
 
 #include <QObject>
 #include <QPointer>
@@ -42,8 +43,8 @@ public:
 
     using Record = std::shared_ptr<QVariantMap>;
     using SaveFunction = std::function<void()>;
-    using StatusAction = std::function<void(AccountData &)>;
-    using ActionId = quint64;
+    using StatusAction = OwnedActions<AccountData &>::Fn;
+    using ActionId = OwnedActions<AccountData &>::Id;
 
     // Keeps the record (shared with the store, so changes are saved), the ID and the save function. With a
     // number and a password set, the account counts as a new login and its password check starts at once.
@@ -144,14 +145,7 @@ private:
     bool _doesAutoSave = true;
     QVariantMap _loginData;
 
-    struct Action {
-        ActionId id;
-        QPointer<const QObject> owner;
-        bool hasOwner;
-        std::shared_ptr<StatusAction> fn;
-    };
-    std::vector<Action> _statusActions;
-    ActionId _nextActionId = 1;
+    OwnedActions<AccountData &> _statusActions;
 
     SmartURLLoader *_loader = nullptr;
     std::vector<std::function<void()>> _completions;

@@ -53,57 +53,27 @@ void SaveData::save(bool runActionsToo)
 {
     MainDispatcher::dispatchEvent(MainEvent(MainEvent::SAVE, this));
     if (runActionsToo)
-        runActions(_saveActions);
-}
-
-SaveData::ActionId SaveData::addAction(std::vector<Entry> &list, const QObject *owner, Action action)
-{
-    if (!action)
-        return 0;
-    const ActionId id = _nextActionId++;
-    list.push_back({id, owner, owner != nullptr, std::make_shared<Action>(std::move(action))});
-    return id;
-}
-
-void SaveData::removeAction(std::vector<Entry> &list, ActionId id)
-{
-    auto it = std::find_if(list.begin(), list.end(), [id](const Entry &e) { return e.id == id; });
-    if (it != list.end())
-        list.erase(it);
-}
-
-void SaveData::runActions(const std::vector<Entry> &list)
-{
-    // A copy: an action may change the lists (a view cleared by it removes its own).
-    const auto actions = list;
-    QPointer<SaveData> self(this);
-    for (const Entry &entry : actions) {
-        if (!self)
-            return;
-        if (entry.hasOwner && !entry.owner)
-            continue;
-        (*entry.fn)();
-    }
+        _saveActions.run(this);
 }
 
 SaveData::ActionId SaveData::addSaveAction(const QObject *owner, Action action)
 {
-    return addAction(_saveActions, owner, std::move(action));
+    return _saveActions.add(owner, std::move(action));
 }
 
 void SaveData::removeSaveAction(ActionId id)
 {
-    removeAction(_saveActions, id);
+    _saveActions.remove(id);
 }
 
 SaveData::ActionId SaveData::addLoginAction(const QObject *owner, Action action)
 {
-    return addAction(_loginActions, owner, std::move(action));
+    return _loginActions.add(owner, std::move(action));
 }
 
 void SaveData::removeLoginAction(ActionId id)
 {
-    removeAction(_loginActions, id);
+    _loginActions.remove(id);
 }
 
 void SaveData::loginDataSet(const QVariantMap &answer)
@@ -112,7 +82,7 @@ void SaveData::loginDataSet(const QVariantMap &answer)
     if (!account)
         return;
     account->setLoginData(answer);
-    runActions(_loginActions);
+    _loginActions.run(this);
 }
 
 void SaveData::loginDataUnset(const QVariantMap &answer)
@@ -121,7 +91,7 @@ void SaveData::loginDataUnset(const QVariantMap &answer)
     if (!account)
         return;
     account->unsetLoginData(answer);
-    runActions(_loginActions);
+    _loginActions.run(this);
 }
 
 AccountData::Record SaveData::defaultAccountRecord(const QString &number, const QString &password)

@@ -6,6 +6,7 @@
 #include "data/AccountData.h"
 #include "data/CallLogData.h"
 #include "data/RingtoneLogData.h"
+#include "util/OwnedActions.h"
 
 #include <QList>
 #include <QObject>
@@ -39,8 +40,8 @@ public:
     static inline const QString S_CALL_POS_Y = QStringLiteral("numCallPosY");
 
     using Account = std::shared_ptr<AccountData>;
-    using Action = std::function<void()>;
-    using ActionId = quint64;
+    using Action = OwnedActions<>::Fn;
+    using ActionId = OwnedActions<>::Id;
 
     // The typed content of a settings document.
     struct BaseData {
@@ -124,15 +125,6 @@ public:
     static AccountData::Record defaultAccountRecord(const QString &number, const QString &password);
 
 private:
-    struct Entry {
-        ActionId id;
-        QPointer<const QObject> owner;
-        bool hasOwner;
-        std::shared_ptr<Action> fn;
-    };
-    ActionId addAction(std::vector<Entry> &list, const QObject *owner, Action action);
-    static void removeAction(std::vector<Entry> &list, ActionId id);
-    void runActions(const std::vector<Entry> &list);
     Account makeAccount(const AccountData::Record &record);
 
     BaseData _data;
@@ -140,7 +132,6 @@ private:
     Account _selected;
     int _accountCount = 0;
     bool _isNew = true;
-    std::vector<Entry> _saveActions;
-    std::vector<Entry> _loginActions;
-    ActionId _nextActionId = 1;
+    OwnedActions<> _saveActions;
+    OwnedActions<> _loginActions;
 };

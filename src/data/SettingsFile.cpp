@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
-#include <QTimeZone>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -376,9 +376,13 @@ QString SettingsFile::dateText(const QDateTime &date)
 {
     if (!date.isValid())
         return {};
+#ifndef Q_OS_UNIX
+    // No localtime_r with the zone offset here: the library's way for every date.
+    return FormatUtil::formatDateText(date);
+#else
     // Dates read from the file carry their offset; local ones (new entries) take the library's way.
-    const Qt::TimeSpec spec = date.timeSpec();
-    if (spec != Qt::OffsetFromUTC && spec != Qt::UTC)
+    const Qt::TimeSpec zoneKind = date.timeSpec();
+    if (zoneKind != Qt::OffsetFromUTC && zoneKind != Qt::UTC)
         return FormatUtil::formatDateText(date);
     const qint64 secs = date.toSecsSinceEpoch();
     // localtime_r gives the same local fields and offset as Qt's conversion, which also asks the C library,
@@ -401,6 +405,7 @@ QString SettingsFile::dateText(const QDateTime &date)
     if (n <= 0 || n >= int(sizeof out))
         return FormatUtil::formatDateText(date);
     return QString::fromLatin1(out, n);
+#endif
 }
 
 SaveData::BaseData SettingsFile::typeRecord(const QVariantMap &record)
@@ -1202,7 +1207,9 @@ void SettingsFile::useDefaults()
 QString SettingsFile::storeDocumentText() const
 {
     // The zone is read once per document, not once per date (see dateText).
+#ifdef Q_OS_UNIX
     tzset();
+#endif
     const auto text = [](const QVariant &value) {
         return value.typeId() == QMetaType::QDateTime ? dateText(value.toDateTime()) : valueText(value);
     };

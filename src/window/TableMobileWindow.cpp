@@ -8,8 +8,7 @@
 #include "event/CTIEvent.h"
 #include "platform/time/Clock.h"
 #include "util/ParseUtil.h"
-
-#include <QUrl>
+#include "util/SmartURLLoader.h"
 
 #include <algorithm>
 
@@ -101,13 +100,10 @@ void TableMobileWindow::callStatus(const QVariantMap &record)
         card->statuses.append(record);
         const QString audioServer = field(record, "extra1");
         if (field(record, "status") == ParseUtil::CALL_STATUS_CALLING && !audioServer.isEmpty()) {
-            const QString enc = QString::fromLatin1(QUrl::toPercentEncoding(card->data->domainID()));
             card->data->wcIP = audioServer;
-            QString url = MainData::URL_WC_AUDIO;
-            url.replace(QStringLiteral("<domainid>"), enc);
-            url.replace(QStringLiteral("<systemip>"),
-                        QString::fromLatin1(QUrl::toPercentEncoding(audioServer)));
-            card->data->wcURL = url;
+            card->data->wcURL = SmartURLLoader::fillTemplate(
+                MainData::URL_WC_AUDIO, {{QStringLiteral("domainid"), card->data->domainID()},
+                                         {QStringLiteral("systemip"), audioServer}});
         }
         _arrJournal.append(QStringLiteral("callStatus ") + id + QLatin1Char(' ') + field(record, "status"));
         return;

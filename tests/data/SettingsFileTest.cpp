@@ -349,8 +349,9 @@ TEST_F(SettingsFileTest, DateTextParsing)
         SCOPED_TRACE(text);
         const QDateTime parsed = SettingsFile::parseDateText(QString::fromLatin1(text));
         EXPECT_EQ(parsed.isValid(), expected.isValid());
-        if (expected.isValid())
+        if (expected.isValid()) {
             EXPECT_EQ(parsed.toUTC(), expected);
+        }
     }
 }
 

@@ -4,7 +4,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
-#include <QNetworkInterface>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -109,19 +108,6 @@ QString AppShell::lineEnding() const
 #else
     return QStringLiteral("\n");
 #endif
-}
-
-QString AppShell::firstLocalAddress() const
-{
-    for (const QHostAddress &a : QNetworkInterface::allAddresses())
-        if (!a.isLoopback() && a.protocol() == QAbstractSocket::IPv4Protocol)
-            return a.toString();
-    return QString();
-}
-
-QString AppShell::userFolder() const
-{
-    return QDir::homePath();
 }
 
 QRect AppShell::mainScreenArea() const

@@ -47,8 +47,6 @@ public:
     virtual QString maker() const;
     virtual QString appVersion() const;
     virtual QString lineEnding() const;
-    virtual QString firstLocalAddress() const;
-    virtual QString userFolder() const;
 
     // Visible (available) areas of the screens; the main one first. A headless run has one of 1024x768.
     virtual QRect mainScreenArea() const;

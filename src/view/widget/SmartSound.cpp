@@ -1,20 +1,14 @@
 #include "view/widget/SmartSound.h"
 
 #include "platform/media/AudioPlayer.h"
+#include "util/SmartURLLoader.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QUrl>
 
 namespace {
-QNetworkAccessManager &network()
-{
-    static QNetworkAccessManager *nam = new QNetworkAccessManager();
-    return *nam;
-}
-
 bool isWebAddress(const QUrl &u)
 {
     const QString s = u.scheme().toLower();
@@ -77,7 +71,7 @@ void SmartSound::start(SaveFunction save)
         QNetworkRequest req{QUrl(_strURL)};
         req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
         req.setTransferTimeout(30000);
-        _reply = network().get(req);
+        _reply = SmartURLLoader::network().get(req);
         QNetworkReply *reply = _reply;
         connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
             if (received > MAX_DOWNLOAD_BYTES)
