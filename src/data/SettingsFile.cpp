@@ -1,6 +1,7 @@
 #include "data/SettingsFile.h"
 
 #include "data/MainData.h"
+#include "platform/shell/AppShell.h"
 #include "util/FormatUtil.h"
 #include "util/ParseUtil.h"
 #include "util/XMLBlend.h"
@@ -278,14 +279,7 @@ QString SettingsFile::filePath() const
     return QDir(_folder).filePath(FILE_NAME);
 }
 
-QString SettingsFile::lineEnd()
-{
-#ifdef Q_OS_WIN
-    return QStringLiteral("\r\n");
-#else
-    return QStringLiteral("\n");
-#endif
-}
+QString SettingsFile::lineEnd() { return AppShell::systemLineEnding(); }
 
 QString SettingsFile::documentText(const Node &document, const QString &lineEnd)
 {

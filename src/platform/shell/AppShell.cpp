@@ -101,7 +101,9 @@ QString AppShell::appVersion() const
     return QCoreApplication::applicationVersion();
 }
 
-QString AppShell::lineEnding() const
+QString AppShell::lineEnding() const { return systemLineEnding(); }
+
+QString AppShell::systemLineEnding()
 {
 #ifdef Q_OS_WIN
     return QStringLiteral("\r\n");

@@ -47,6 +47,8 @@ public:
     virtual QString maker() const;
     virtual QString appVersion() const;
     virtual QString lineEnding() const;
+    // The system's line end, for code that has no shell at hand (the settings file).
+    static QString systemLineEnding();
 
     // Visible (available) areas of the screens; the main one first. A headless run has one of 1024x768.
     virtual QRect mainScreenArea() const;
