@@ -1,12 +1,19 @@
 // The controller under a stream of calls over loopback against the in-process simulated server: every call
-// starts, gets five statuses and ends, and its end writes the call-log entry (a whole-file save).
+// starts, gets five statuses and ends, and its end makes the call-log entry (the file is written at the next
+// turn of the event loop, on the writer thread).
 //
 // What is timed: every event the application's own objects receive (the client socket's reads, and through
-// them parsing, routing, the surface, the store and the save) and the clock moves that run its timers. The
-// settings file write is timed on its own, between a SAVE listener added before the adapter's and one added
-// after it, and taken out of the controller's figure. The simulated server's work is not counted.
+// them parsing, routing, the surface, the store and the save) and the clock moves that run its timers (among
+// them the turn that hands a save to the writer). The SAVE handling is timed on its own, between a SAVE
+// listener added before the adapter's and one added after it, and taken out of the controller's figure. The
+// simulated server's work is not counted.
 //
-// usage: CallBench [--calls N] [--runs R] [--entries N] [--save-runs R]
+// Also: a connection loss under many live calls (handled, written and reconnecting), the longest the UI
+// thread is held by one save at many stored entries (the document is built and written on the writer thread),
+// and the resident memory that calls of an account that is not stored leave behind (against the ctisim
+// binary, whose own bookkeeping stays out of the figure).
+//
+// usage: CallBench [--calls N] [--runs R] [--entries N] [--save-runs R] [--live N] [--memory-calls N]
 
 #include "controller/MainController.h"
 #include "controller/socket/MainSocket.h"
@@ -20,7 +27,9 @@
 #include "event/MainEvent.h"
 #include "platform/shell/AppShell.h"
 #include "platform/time/Clock.h"
+#include "support/BenchSupport.h"
 #include "support/CtisimHarness.h"
+#include "util/Blender.h"
 #include "util/PackageInfo.h"
 #include "util/XMLBlend.h"
 #include "window/TableMobileWindow.h"
@@ -32,6 +41,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -138,10 +148,30 @@ QList<CallLogData::Entry> syntheticLog(int n)
     return log;
 }
 
+// A plain settings document with the one account Office (1001), as a first save would find it.
+bool seedSettings(const QString &path, QString *error)
+{
+    const QString doc = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data>\n  <settings>\n    <transferLocations>\n"
+        "      <location ID=\"0\" name=\"Desk\" number=\"5550001\"/>\n    </transferLocations>\n"
+        "    <bolAnimated>true</bolAnimated>\n  </settings>\n  <accounts>\n"
+        "    <account nickname=\"Office\" username=\"1001\" password=\"pw\" ringtone=\"DEFAULT\" "
+        "isSelected=\"true\" autoPlayWC=\"true\" autoGetWC=\"true\" showAccountStatus=\"true\" "
+        "showCallStatus=\"true\" silent=\"false\" popOutlookContact=\"false\"/>\n"
+        "  </accounts>\n  <startSection>About</startSection>\n</data>\n");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(doc.toUtf8()) < 0) {
+        *error = QStringLiteral("cannot write the settings file");
+        return false;
+    }
+    return true;
+}
+
 // One application against one simulated server, set up as the entry does it.
 class Session {
 public:
-    bool start(QString *error)
+    // externalPeer: the ctisim binary instead of the in-process simulator (for memory figures).
+    bool start(QString *error, bool externalPeer = false)
     {
         Clock::useManual();
         MainDispatcher::reset();
@@ -153,18 +183,26 @@ public:
         _shell.setStorageFolder(_dir.path());
         AppShell::setInstance(&_shell);
 
-        CtiScenario scenario;
-        scenario.fallback.login = QStringLiteral("PASS");
-        if (!_sim.start(scenario, error))
-            return false;
-        MainData::applyConfig(_sim.config());
+        if (externalPeer) {
+            if (!_peer.start({}, {}, error))
+                return false;
+            AppConfig::setCurrent(_peer.config());
+            Blender::reloadConfig();
+            MainData::applyConfig(_peer.config());
+        } else {
+            CtiScenario scenario;
+            scenario.fallback.login = QStringLiteral("PASS");
+            if (!_sim.start(scenario, error))
+                return false;
+            MainData::applyConfig(_sim.config());
+        }
         MainData::INTERNET_ACCESS = true;
         if (!seed(error))
             return false;
 
         MainDispatcher::addEventListener(MainEvent::SAVE, [this](const BasicEvent &) { _save.start(); });
         _adapter = std::make_unique<MobileController>(
-            &_stage, PackageInfo::thisBuild(), _shell,
+            nullptr, PackageInfo::thisBuild(), _shell, // the core never draws on the stage
             [](const QUrl &, std::function<void(bool)> done) { done(true); });
         _adapter->initialize();
         Clock::instance().runDue();
@@ -204,6 +242,7 @@ public:
     SaveData *store() { return controller()->saveData(); }
     TableMobileWindow *surface() { return static_cast<TableMobileWindow *>(controller()->surface()); }
     CtiServer &server() { return _sim.server(); }
+    CtisimProcess &peer() { return _peer; }
     SettingsFile &settingsFile() { return _adapter->settingsFile(); }
     QString settingsPath() const { return _dir.filePath(SettingsFile::FILE_NAME); }
 
@@ -239,32 +278,27 @@ public:
     int saves = 0;
 
 private:
-    bool seed(QString *error)
-    {
-        const QString doc = QStringLiteral(
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data>\n  <settings>\n    <transferLocations>\n"
-            "      <location ID=\"0\" name=\"Desk\" number=\"5550001\"/>\n    </transferLocations>\n"
-            "    <bolAnimated>true</bolAnimated>\n  </settings>\n  <accounts>\n"
-            "    <account nickname=\"Office\" username=\"1001\" password=\"pw\" ringtone=\"DEFAULT\" "
-            "isSelected=\"true\" autoPlayWC=\"true\" autoGetWC=\"true\" showAccountStatus=\"true\" "
-            "showCallStatus=\"true\" silent=\"false\" popOutlookContact=\"false\"/>\n"
-            "  </accounts>\n  <startSection>About</startSection>\n</data>\n");
-        QFile f(settingsPath());
-        if (!f.open(QIODevice::WriteOnly) || f.write(doc.toUtf8()) < 0) {
-            *error = QStringLiteral("cannot write the settings file");
-            return false;
-        }
-        return true;
-    }
+    bool seed(QString *error) { return seedSettings(settingsPath(), error); }
 
     QTemporaryDir _dir;
     BenchShell _shell;
     CtisimHarness _sim;
+    CtisimProcess _peer;
     QObject _stage;
     std::unique_ptr<MobileController> _adapter;
     QElapsedTimer _save;
     bool _loggedIn = false;
 };
+
+// Starts s; says why when it cannot.
+bool started(Session &s, bool externalPeer = false)
+{
+    QString error;
+    if (s.start(&error, externalPeer))
+        return true;
+    std::fprintf(stderr, "setup failed: %s\n", qPrintable(error));
+    return false;
+}
 
 struct CallRun {
     double ownUsPerCall = 0;  // controller's own time, saves taken out
@@ -278,11 +312,8 @@ struct CallRun {
 std::optional<CallRun> callRun(int calls, int startEntries)
 {
     Session s;
-    QString error;
-    if (!s.start(&error)) {
-        std::fprintf(stderr, "setup failed: %s\n", qPrintable(error));
+    if (!started(s))
         return std::nullopt;
-    }
     if (startEntries > 0)
         s.store()->setDataCallLog(syntheticLog(startEntries));
 
@@ -336,11 +367,8 @@ struct SaveRun {
 std::optional<SaveRun> saveRun(int entries, int repeats)
 {
     Session s;
-    QString error;
-    if (!s.start(&error)) {
-        std::fprintf(stderr, "setup failed: %s\n", qPrintable(error));
+    if (!started(s))
         return std::nullopt;
-    }
     s.store()->setDataCallLog(syntheticLog(entries));
     std::vector<double> saves;
     for (int i = 0; i < repeats; ++i) {
@@ -385,6 +413,127 @@ std::optional<SaveRun> saveRun(int entries, int repeats)
     return r;
 }
 
+struct LossRun {
+    double handledMs = 0; // every card gone, every entry made, the overlay up and the reconnect armed
+    double writtenMs = 0; // and the file on disk
+};
+
+// A connection loss while live calls of a stored account are up.
+std::optional<LossRun> lossRun(int live)
+{
+    Session s;
+    if (!started(s))
+        return std::nullopt;
+    int shown = 0;
+    MainDispatcher::addEventListener(MainEvent::RECONNECT_SHOW, [&shown](const BasicEvent &) { ++shown; });
+    for (int i = 0; i < live; ++i)
+        s.server().callStart(s.server().newCall(QStringLiteral("1001"), QString::number(5550000 + i)));
+    if (!pumpUntil([&] { return s.surface()->calls().size() == live; }, 60000)) {
+        std::fprintf(stderr, "the calls did not all start\n");
+        return std::nullopt;
+    }
+    s.settingsFile().flush();
+    const int writes = s.settingsFile().writeCount();
+
+    QElapsedTimer t;
+    t.start();
+    s.server().closeConnection();
+    if (!pumpUntil([&] { return shown == 1 && s.surface()->calls().isEmpty(); }, 60000)) {
+        std::fprintf(stderr, "the loss was not handled\n");
+        return std::nullopt;
+    }
+    LossRun r;
+    r.handledMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    // The event loop's next turn hands the save to the writer; then it is on disk.
+    Clock::instance().runDue();
+    if (!s.settingsFile().flush()) {
+        std::fprintf(stderr, "the save failed\n");
+        return std::nullopt;
+    }
+    r.writtenMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    if (s.settingsFile().writeCount() != writes + 1 || s.store()->dataCallLog().size() != live ||
+        !s.controller()->isReconnecting()) {
+        std::fprintf(stderr, "after the loss: %d writes, %lld entries, reconnecting %d\n",
+                     s.settingsFile().writeCount() - writes,
+                     static_cast<long long>(s.store()->dataCallLog().size()),
+                     s.controller()->isReconnecting());
+        return std::nullopt;
+    }
+    return r;
+}
+
+struct BlockRun {
+    double medianMs = 0, maxMs = 0; // the UI thread's part of one save
+    double writerMs = 0;            // the writer's part (build, encipher, write), median
+};
+
+// Saves at entries stored entries: what the UI thread does for each (the change, and the turn that takes the
+// snapshot and hands it over) against what the writer thread does meanwhile.
+std::optional<BlockRun> blockRun(int entries, int saves)
+{
+    Session s;
+    if (!started(s))
+        return std::nullopt;
+    s.store()->setDataCallLog(syntheticLog(entries));
+    s.settingsFile().flush();
+    const auto more = syntheticLog(saves);
+    std::vector<double> blocks, writer;
+    for (int i = 0; i < saves; ++i) {
+        QElapsedTimer t;
+        t.start();
+        s.store()->addCallToLog(more[i]);
+        Clock::instance().runDue();
+        blocks.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        if (!s.settingsFile().flush()) {
+            std::fprintf(stderr, "the save failed\n");
+            return std::nullopt;
+        }
+        writer.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    }
+    BlockRun r;
+    r.medianMs = median(blocks);
+    r.maxMs = *std::max_element(blocks.begin(), blocks.end());
+    r.writerMs = median(writer);
+    return r;
+}
+
+struct MemoryRun {
+    long afterFirstKb = 0, afterAllKb = 0;
+};
+
+// calls calls, in tenths, for an account that is not stored: each starts, connects and ends.
+std::optional<MemoryRun> memoryRun(int calls)
+{
+    Session s;
+    if (!started(s, true))
+        return std::nullopt;
+    int started = 0;
+    MainDispatcher::addEventListener(MainEvent::CALLS_STARTED, [&started](const BasicEvent &) { ++started; });
+    const int batch = std::max(1, calls / 10);
+    MemoryRun r;
+    for (int done = 0; done < calls; done += batch) {
+        const auto answer = s.peer().command(QStringLiteral("calls %1 9999 5551234 ended").arg(batch), 60000);
+        if (!answer || !answer->startsWith(QLatin1String("ok"))) {
+            std::fprintf(stderr, "ctisim did not make the calls\n");
+            return std::nullopt;
+        }
+        if (!pumpUntil([&] { return started == done + batch && s.surface()->calls().isEmpty(); }, 60000)) {
+            std::fprintf(stderr, "the calls did not all pass (%d of %d)\n", started, done + batch);
+            return std::nullopt;
+        }
+        QCoreApplication::processEvents();
+        if (done == 0)
+            r.afterFirstKb = bench::residentKb();
+    }
+    r.afterAllKb = bench::residentKb();
+    if (!s.store()->dataCallLog().isEmpty() || !s.controller()->endedCalls().isEmpty()) {
+        std::fprintf(stderr, "calls of an unknown account were logged\n");
+        return std::nullopt;
+    }
+    return r;
+}
+
 int intArg(const QStringList &args, const QString &name, int fallback)
 {
     const int i = args.indexOf(name);
@@ -399,8 +548,7 @@ int intArg(const QStringList &args, const QString &name, int fallback)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenByDefault();
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", "/tmp");
     BenchApp app(argc, argv);
@@ -430,7 +578,7 @@ int main(int argc, char **argv)
     std::printf("controller own time per call (median of runs): mean %.1f us, p50 %.1f us, p99 %.1f us "
                 "(target < 1000 us: %s)\n",
                 median(own), median(p50), median(p99), median(own) < 1000 ? "met" : "MISSED");
-    std::printf("settings file write per call (log growing 0..%d): %.1f us\n", calls, median(save));
+    std::printf("SAVE handling per call (log growing 0..%d): %.1f us\n", calls, median(save));
     std::printf("wall time per call over loopback, simulated server included: %.1f us\n", median(wall));
     std::printf("settings file after the run: %lld bytes\n", static_cast<long long>(bytes));
 
@@ -444,8 +592,49 @@ int main(int argc, char **argv)
         lateSave.push_back(run->saveUsPerCall);
     }
     std::printf("with %d stored entries (%d calls, median of %d runs): controller %.1f us/call, "
-                "save %.2f ms/call\n",
+                "SAVE handling %.3f ms/call\n",
                 entries, lateCalls, runs, median(lateOwn), median(lateSave) / 1000.0);
+
+    const int live = intArg(args, "--live", 1000);
+    std::vector<double> handled, written;
+    for (int r = 0; r < runs; ++r) {
+        const auto run = lossRun(live);
+        if (!run)
+            return 1;
+        handled.push_back(run->handledMs);
+        written.push_back(run->writtenMs);
+    }
+    std::printf("connection loss with %d live calls (median of %d): handled and reconnecting in %.0f ms, "
+                "file written in %.0f ms (target < 1000 ms: %s)\n",
+                live, runs, median(handled), median(written), median(written) < 1000 ? "met" : "MISSED");
+
+    std::vector<double> blockMedian, blockMax, writer;
+    for (int r = 0; r < runs; ++r) {
+        const auto run = blockRun(entries, 20);
+        if (!run)
+            return 1;
+        blockMedian.push_back(run->medianMs);
+        blockMax.push_back(run->maxMs);
+        writer.push_back(run->writerMs);
+    }
+    std::printf("one save at %d entries (median of %d runs of 20): UI thread %.2f ms, longest %.2f ms "
+                "(target < 16 ms: %s); writer thread %.1f ms\n",
+                entries, runs, median(blockMedian), median(blockMax),
+                median(blockMax) < 16 ? "met" : "MISSED", median(writer));
+
+    const int memoryCalls = intArg(args, "--memory-calls", 10000);
+    std::vector<double> growth;
+    for (int r = 0; r < std::min(runs, 3); ++r) {
+        const auto run = memoryRun(memoryCalls);
+        if (!run)
+            return 1;
+        growth.push_back(static_cast<double>(run->afterAllKb - run->afterFirstKb) / 1024.0);
+        std::printf("  memory run %d: %ld kB after the first tenth, %ld kB after all\n", r + 1,
+                    run->afterFirstKb, run->afterAllKb);
+    }
+    std::printf("resident memory after %d calls of an unknown account, over the first tenth (median): "
+                "%+.2f MB (target within 2 MB: %s)\n",
+                memoryCalls, median(growth), std::abs(median(growth)) < 2 ? "met" : "MISSED");
 
     const auto saved = saveRun(entries, saveRuns);
     if (!saved)

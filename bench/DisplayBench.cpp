@@ -1,24 +1,36 @@
 // Display layer: a 1024x768 stage of 200 nodes rendered offscreen with the raster engine
 // (target >= 120 frames a second), the same with 50 running tweens and the cost of one tween
-// step, and proof that an idle stage schedules nothing on the clock.
+// step; in the live window, a glowing 697x453 panel sliding and a shadowed 381x212 card dragged
+// by the pointer (target < 8 ms a frame each, medians); and proof that an idle stage schedules
+// nothing on the clock.
 
 #include "assets/Style.h"
 #include "assets/symbols/AssetSymbols.h"
+#include "platform/anim/Ticker.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/BitmapNode.h"
 #include "platform/display/DisplayNode.h"
 #include "platform/display/DropShadowFilter.h"
+#include "platform/display/GlowFilter.h"
 #include "platform/display/Stage.h"
 #include "platform/display/SymbolLibrary.h"
 #include "platform/display/TextNode.h"
 #include "platform/time/Clock.h"
+#include "support/BenchSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPainter>
+#include <QTest>
+#include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
+
+using bench::Frames;
+using bench::paintFrame;
 
 namespace {
 // 200 nodes: 80 cards (rounded, gradient), 80 labels, 40 bitmaps; 4 cards carry a soft shadow.
@@ -51,6 +63,69 @@ std::vector<DisplayNode *> populate(Stage &stage)
     return cards;
 }
 
+// Filters that count how often they run: a reused image runs none.
+template <typename Filter> class Counted : public Filter {
+public:
+    using Filter::Filter;
+    void apply(QImage &img) const override
+    {
+        ++runs;
+        Filter::apply(img);
+    }
+    mutable int runs = 0;
+};
+
+// Counts the live window's paints, so that a frame is known to have been drawn.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+DisplayNode *glowingPanel(DisplayNode *parent, GlowFilter *glow)
+{
+    auto *panel = new DisplayNode(QStringLiteral("mcContent"), parent);
+    Graphics &g = panel->graphics();
+    g.lineStyle(1, Style::PanelFrame);
+    g.beginFill(Style::PanelWhite);
+    g.drawRoundRect(0, 0, 697, 453, 12);
+    g.endFill();
+    for (int i = 0; i < 12; ++i) {
+        auto *row = new TextNode(QStringLiteral("txtRow%1").arg(i), panel);
+        row->setFont(Style::font(Style::TextBody));
+        row->setColor(QColor::fromRgb(Style::TextOnPanel));
+        row->setAutoSize(TextNode::AutoSize::Left);
+        row->setText(
+            QStringLiteral("Row %1   Caller name   (555) 010-%2   00:0%3").arg(i).arg(1000 + i).arg(i % 10));
+        row->setPos(24, 20 + i * 34);
+    }
+    panel->addFilter(glow);
+    return panel;
+}
+
+DisplayNode *shadowedCard(DisplayNode *parent, DropShadowFilter *shadow)
+{
+    auto *card = new DisplayNode(QStringLiteral("mcCard"), parent);
+    Graphics &g = card->graphics();
+    g.beginVerticalGradientFill({Style::Slate700, Style::Slate800}, {1, 1}, {0, 255}, 0, 212);
+    g.drawRoundRect(0, 0, 381, 212, 16);
+    g.endFill();
+    auto *name = new TextNode(QStringLiteral("txtName"), card);
+    name->setFont(Style::font(Style::TextBody, true));
+    name->setColor(QColor::fromRgb(Style::TextPrimary));
+    name->setAutoSize(TextNode::AutoSize::Left);
+    name->setText(QStringLiteral("Incoming call  (555) 010-2000"));
+    name->setPos(20, 20);
+    card->addFilter(shadow);
+    return card;
+}
+
 double fps(Stage &stage, int frames, const std::function<void()> &beforeFrame)
 {
     QImage target(stage.stageWidth(), stage.stageHeight(), QImage::Format_ARGB32_Premultiplied);
@@ -70,8 +145,7 @@ double fps(Stage &stage, int frames, const std::function<void()> &beforeFrame)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenByDefault();
     QApplication app(argc, argv);
     AssetSymbols::registerAll();
 
@@ -114,5 +188,96 @@ int main(int argc, char **argv)
         Tween::killOf(c);
     clock.advance(16);
     std::printf("after the tweens: clock calls pending %d\n", clock.pendingCount());
+
+    // The live window: the 200 nodes behind, a glowing content frame sliding in over them.
+    QGraphicsView *view = stage.view();
+    if (!bench::showLiveWindow(view))
+        return 0;
+    PaintCounter paints;
+    view->viewport()->installEventFilter(&paints);
+    paintFrame();
+
+    auto *glow = new Counted<GlowFilter>(QColor::fromRgb(Style::Accent), 0.8, 16, 16, 1.5);
+    DisplayNode *panel = glowingPanel(stage.root(), glow);
+    panel->setPos(-697, 150);
+    paintFrame();
+    const int glowRunsBefore = glow->runs;
+    Frames slide;
+    Tween::to(panel, 1000, {{"x", 163}, {"alpha", 1}}, {.ease = Ease::strongOut()});
+    QElapsedTimer frameTime;
+    const int paintsBefore = paints.paints;
+    while (Tween::isTweening(panel)) {
+        frameTime.start();
+        clock.advance(Ticker::frameMs);
+        paintFrame();
+        slide.ms.push_back(frameTime.nsecsElapsed() / 1e6);
+    }
+    std::printf(
+        "live: glowing 697x453 panel slides: median %.2f ms a frame (p90 %.2f, %zu frames, %d paints, "
+        "glow ran %d times) (target < 8) %s\n",
+        slide.median(), slide.p90(), slide.ms.size(), paints.paints - paintsBefore,
+        glow->runs - glowRunsBefore, slide.median() < 8 ? "OK" : "ABOVE");
+    // The same panel fading: its own alpha keeps the glow.
+    Frames fade;
+    const int glowRunsBeforeFade = glow->runs;
+    Tween::to(panel, 500, {{"alpha", 0.4}});
+    while (Tween::isTweening(panel)) {
+        frameTime.start();
+        clock.advance(Ticker::frameMs);
+        paintFrame();
+        fade.ms.push_back(frameTime.nsecsElapsed() / 1e6);
+    }
+    std::printf("live: the panel fades: median %.2f ms a frame (p90 %.2f, glow ran %d times)\n",
+                fade.median(), fade.p90(), glow->runs - glowRunsBeforeFade);
+    delete panel;
+    paintFrame();
+
+    // A shadowed card dragged by the pointer across the surface.
+    auto *shadow = new Counted<DropShadowFilter>(4, 90, Qt::black, 0.5, 16, 16);
+    DisplayNode *card = shadowedCard(stage.root(), shadow);
+    card->setPos(100, 200);
+    paintFrame();
+    QPointF grab;
+    bool dragging = false;
+    card->on(PointerType::Press, nullptr, [&](PointerEvent &e) {
+        dragging = true;
+        grab = e.stagePos - card->pos();
+    });
+    stage.onMove(nullptr, [&](PointerEvent &e) {
+        if (dragging)
+            card->setPos(e.stagePos - grab);
+    });
+    stage.onRelease(nullptr, [&](PointerEvent &) { dragging = false; });
+    QWindow *window = view->windowHandle();
+    QPoint at(200, 300);
+    QTest::mouseMove(window, at);
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    paintFrame();
+    const int shadowRunsBefore = shadow->runs;
+    Frames drag;
+    for (int i = 0; i < 150; ++i) {
+        at += QPoint(i < 75 ? 7 : -6, i % 30 < 15 ? 3 : -3);
+        frameTime.start();
+        QTest::mouseMove(window, at);
+        paintFrame();
+        drag.ms.push_back(frameTime.nsecsElapsed() / 1e6);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    paintFrame();
+    std::printf(
+        "live: shadowed 381x212 card drags: median %.2f ms a frame (p90 %.2f, %zu moves, shadow ran %d "
+        "times) (target < 8) %s\n",
+        drag.median(), drag.p90(), drag.ms.size(), shadow->runs - shadowRunsBefore,
+        drag.median() < 8 ? "OK" : "ABOVE");
+
+    // Idle again: nothing scheduled, nothing painted.
+    const int idlePaints = paints.paints;
+    QElapsedTimer idle;
+    idle.start();
+    while (idle.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    std::printf("idle surface: clock calls pending %d, paints in 0.3 s %d (want 0 and 0) %s\n",
+                clock.pendingCount(), paints.paints - idlePaints,
+                clock.pendingCount() == 0 && paints.paints == idlePaints ? "OK" : "FAIL");
     return 0;
 }

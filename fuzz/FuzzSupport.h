@@ -6,6 +6,9 @@
 #include "util/Blender.h"
 
 #include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
 
 namespace fuzz {
 
@@ -28,6 +31,15 @@ inline AppConfig config()
     return c;
 }
 
+// Qt's messages (the application's notes under its logging categories, Qt's own warnings), kept here rather
+// than written to stderr, so that a target can check them and a run's log stays readable. With
+// ZDRVX_FUZZ_TRACE set they go to stderr as well.
+inline QStringList &messages()
+{
+    static QStringList kept;
+    return kept;
+}
+
 inline void initialize()
 {
     static int argc = 1;
@@ -37,6 +49,13 @@ inline void initialize()
         new QCoreApplication(argc, argv);
     AppConfig::setCurrent(config());
     Blender::reloadConfig();
+    static const bool trace = qEnvironmentVariableIsSet("ZDRVX_FUZZ_TRACE");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+        if (trace)
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+        if (messages().size() < 1000)
+            messages().append(text);
+    });
 }
 
 // Runs what an event loop would between two inputs: queued signals, replies that failed at once and the

@@ -1,10 +1,11 @@
 #include "ZDRVXMobile.h"
 
 #include "SplashScreenImage.h"
-#include "controller/MainController.h"
+#include "platform/display/Stage.h"
 #include "platform/shell/AppShell.h"
 #include "platform/time/Clock.h"
 
+#include <QGraphicsView>
 #include <QPainter>
 #include <QPixmap>
 #include <QSplashScreen>
@@ -29,19 +30,19 @@ QPixmap letterboxed(const QString &file, const QSize &size)
 ZDRVXMobile::ZDRVXMobile(QObject *parent) : MainMobile(parent)
 {
     const QSize design(DESIGN_WIDTH, DESIGN_HEIGHT);
-    _stage = std::make_unique<QWidget>();
-    _stage->setWindowTitle(QStringLiteral("zdrvx"));
-    _stage->resize(design);
-    QPalette palette = _stage->palette();
+    _stage = std::make_unique<Stage>(DESIGN_WIDTH, DESIGN_HEIGHT);
+    _stage->setBackground(Qt::black);
+    QWidget *window = _stage->view();
+    window->setWindowTitle(QStringLiteral("zdrvx"));
+    QPalette palette = window->palette();
     palette.setColor(QPalette::Window, Qt::black);
-    _stage->setPalette(palette);
-    _stage->setAutoFillBackground(true);
+    window->setPalette(palette);
 
     _splash = std::make_unique<QSplashScreen>(letterboxed(SplashScreenImage::imageFor(design), design));
     _splash->show();
-    _stage->show();
+    window->show();
     // Hiding or minimising the surface counts as leaving the application, which saves and ends it.
-    AppShell::instance().watchWindow(_stage->windowHandle());
+    AppShell::instance().watchWindow(window->windowHandle());
 
     // The application is complete once the event loop turns.
     Clock::instance().callLater(0, this, [this] { _onApplicationComplete(); });
@@ -49,17 +50,26 @@ ZDRVXMobile::ZDRVXMobile(QObject *parent) : MainMobile(parent)
 
 ZDRVXMobile::~ZDRVXMobile()
 {
-    // The controller and the presentation go before the surface they stand on.
-    MainController::destroyInstance();
+    // The reverse order of construction. The surface stops being followed first: its hide on the way out is
+    // no leaving of the application, which would save and close through objects already gone.
+    AppShell::instance().watchWindow(nullptr);
+    stop();
+    _splash.reset();
+    _stage.reset();
 }
 
-QObject *ZDRVXMobile::rootSurface() const
+Stage *ZDRVXMobile::rootSurface() const
 {
     return _stage.get();
+}
+
+QWidget *ZDRVXMobile::surfaceWidget() const
+{
+    return _stage ? _stage->view() : nullptr;
 }
 
 void ZDRVXMobile::_onApplicationComplete()
 {
     init();
-    _splash->finish(_stage.get());
+    _splash->finish(_stage->view());
 }

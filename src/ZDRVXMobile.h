@@ -1,5 +1,5 @@
 #pragma once
-// The application class: a 1024 by 768 surface on black with a letterboxed splash; once the event loop runs
+// The application class: a 1024 by 768 stage on black with a letterboxed splash; once the event loop runs
 // it starts the mobile chain (adapter, then controller).
 
 #include "view/MainMobile.h"
@@ -8,6 +8,7 @@
 
 class QSplashScreen;
 class QWidget;
+class Stage;
 
 class ZDRVXMobile : public MainMobile {
     Q_OBJECT
@@ -18,14 +19,15 @@ public:
     explicit ZDRVXMobile(QObject *parent = nullptr);
     ~ZDRVXMobile() override;
 
-    QWidget *surfaceWidget() const { return _stage.get(); }
+    // The window that shows the stage.
+    QWidget *surfaceWidget() const;
 
 protected:
-    QObject *rootSurface() const override;
+    Stage *rootSurface() const override;
 
 private:
     void _onApplicationComplete();
 
-    std::unique_ptr<QWidget> _stage;
+    std::unique_ptr<Stage> _stage;
     std::unique_ptr<QSplashScreen> _splash;
 };

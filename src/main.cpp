@@ -85,7 +85,7 @@ int main(int argc, char **argv)
                       ? parser.value(dataDirOption)
                       : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     }
-    if (dataDir.isEmpty() || !QDir().mkpath(dataDir)) {
+    if (!AppShell::makePrivateFolder(dataDir)) {
         std::fprintf(stderr, "zdrvx: the storage folder %s cannot be made\n", qPrintable(dataDir));
         return 2;
     }

@@ -24,6 +24,12 @@ constexpr QRgb RedLight = 0xEC6B62;
 constexpr QRgb RedDark = 0xC23F38;
 constexpr QRgb Accent = 0x3D8BFD;
 constexpr QRgb Shadow = 0x000000;
+// Content panels: white boxes with light grey frames and dark slate text.
+constexpr QRgb PanelWhite = 0xFFFFFF;
+constexpr QRgb PanelFrame = 0xD9D9D9;
+constexpr QRgb PanelAlt = 0xF4F6F8;    // alternating rows, hover on white
+constexpr QRgb TextOnPanel = 0x1E2631; // dark slate on white
+constexpr QRgb TextOnPanelMuted = 0x5C6B7C;
 
 // Type: DejaVu Sans throughout, sizes in pixels.
 inline const QString FontFamily = QStringLiteral("DejaVu Sans");

@@ -77,6 +77,9 @@ MainController::MainController(MainControllerEnforcer)
 
 MainController::~MainController()
 {
+    // The adapter outlives the controller: its close hook must not call back into a destroyed one.
+    if (_objStage && _objStageObject)
+        _objStage->addTryClose({});
     _reconnectTimer->stop();
     _internetTimer->stop();
     MainDispatcher::removeEventListeners(this);
@@ -116,6 +119,7 @@ void MainController::initialize(IStageController *stageControl)
     if (_objStage || !stageControl)
         return;
     _objStage = stageControl;
+    _objStageObject = dynamic_cast<QObject *>(stageControl);
     _objStage->addTryClose([this] { _tryClose(); });
     MainData::BUILD_DATE = PackageInfo(_objStage->loaderInfo()).compDate();
     AssetModel::getInstance().initialize();
@@ -132,7 +136,7 @@ void MainController::initialize(IStageController *stageControl)
 
     if (MainData::MOBILE) {
         auto &factory = surfaceFactory();
-        _objMobileWindow = factory ? factory() : std::make_unique<TableMobileWindow>();
+        _objMobileWindow = factory ? factory(_objStage->stage()) : std::make_unique<TableMobileWindow>();
         _objMobileWindow->init([this](const QString &id) { return _deleteCall(id); });
         QVariantMap activation;
         if (saveData()->isNew())
@@ -475,6 +479,15 @@ std::shared_ptr<AccountData> MainController::_accountForCall(const QString &jnxN
 void MainController::_callStart(const std::shared_ptr<CallData> &call)
 {
     auto *store = saveData();
+    // One card per reference number: a repeated start brings the live card's record up to date. A second
+    // card would outlive every end for that number (a lost link ends each number once). It is announced like
+    // any other start.
+    if (const auto live = _objMobileWindow ? _objMobileWindow->call(call->ID()) : nullptr) {
+        live->startData = call->startData;
+        store->applyPossibleRingtone(*live);
+        _dispatch(MainEvent::CALLS_STARTED);
+        return;
+    }
     store->applyPossibleRingtone(*call);
     const auto account = _accountForCall(call->jnxNum());
     _bolCallsLive = true;
@@ -523,6 +536,12 @@ void MainController::_recieveCallEnd(const QVariantMap &record)
     if (!call) {
         _endConferenceItem(record);
         return;
+    }
+    // A Meet-Me caller who ends before joining is on no way into a conference: nothing is kept for it.
+    if (call->isMeetMe) {
+        if (_objMobileWindow)
+            _objMobileWindow->pendingConfMembers().remove(call->ID());
+        _dictPendingConfMembers.remove(call->ID());
     }
     _checkCallsEnded();
     if (account)
@@ -717,7 +736,10 @@ void MainController::_onImportSettings(const BasicEvent &)
 void MainController::_onChangeAccount(const BasicEvent &event)
 {
     auto *store = saveData();
-    const auto found = store->getAccount(event.details().value(QStringLiteral("accountID")).toInt());
+    // A missing or non-numeric id names no account (it must not read as account 0).
+    bool isNumber = false;
+    const int id = event.details().value(QStringLiteral("accountID")).toInt(&isNumber);
+    const auto found = isNumber ? store->getAccount(id) : nullptr;
     const auto current = store->selectedAccount();
     if (!found || found == current)
         return;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
@@ -22,6 +23,7 @@ class IMsgWindow;
 class IStageController;
 class MainSocket;
 class SaveData;
+class Stage;
 
 class MainController : public QObject {
     Q_OBJECT
@@ -37,8 +39,9 @@ public:
     // Drops the instance with everything it owns (tests start each case afresh).
     static void destroyInstance();
 
-    // Makes the mobile surface; the default is the table-keeping one. Set before initialize.
-    using SurfaceFactory = std::function<std::unique_ptr<IMobileSurface>()>;
+    // Makes the mobile surface on the adapter's stage; the default is the table-keeping one. Set before
+    // initialize.
+    using SurfaceFactory = std::function<std::unique_ptr<IMobileSurface>(Stage *stage)>;
     static void setSurfaceFactory(SurfaceFactory factory);
 
     void initialize(IStageController *stageControl);
@@ -123,6 +126,8 @@ private:
     void _dispatch(const QString &type, const QVariantMap &details = {});
 
     IStageController *_objStage = nullptr;
+    // Tells whether the adapter still lives when the controller goes.
+    QPointer<QObject> _objStageObject;
     std::unique_ptr<MainSocket> _objSocket;
     std::unique_ptr<IMobileSurface> _objMobileWindow;
     QMap<QString, std::shared_ptr<IMsgWindow>> _dictMsgWindows;

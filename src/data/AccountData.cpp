@@ -7,6 +7,13 @@
 #include "util/ParseUtil.h"
 #include "util/SmartURLLoader.h"
 
+#include <QLoggingCategory>
+
+// Password-check notes: for whoever runs the application, not the link log that the about section sends.
+namespace {
+Q_LOGGING_CATEGORY(lcAccount, "zdrvx.account")
+} // namespace
+
 const QStringList AccountData::BOOLEAN_FIELDS = {F_AUTO_GET_WC,         F_AUTO_PLAY_WC,
                                                  F_POP_OUTLOOK_CONTACT, F_SHOW_ACCOUNT_STATUS,
                                                  F_SHOW_CALL_STATUS,    F_SILENT};
@@ -156,8 +163,8 @@ void AccountData::validate(std::function<void()> complete)
         connect(_loader, &SmartURLLoader::complete, this,
                 [this](SmartURLLoader *loader) { endCheck(loader->data(), true); });
         connect(_loader, &SmartURLLoader::ioError, this, [this](SmartURLLoader *, const QString &reason) {
-            MainData::addLog(
-                QStringLiteral("Password check of %1 got no answer (%2)").arg(username(), reason));
+            qCWarning(lcAccount, "Password check of %s got no answer (%s)", qPrintable(username()),
+                      qPrintable(reason));
             endCheck({}, false);
         });
     }
@@ -200,9 +207,8 @@ void AccountData::endCheck(const QByteArray &answer, bool answered)
             _hasBadPW = result == QLatin1String("BADPW");
             _isValidated = false;
         }
-        MainData::addLog(
-            QStringLiteral("Password check of %1: %2")
-                .arg(username(), result.isEmpty() ? QStringLiteral("no result") : result.left(40)));
+        qCInfo(lcAccount, "Password check of %s: %s", qPrintable(username()),
+               qPrintable(result.isEmpty() ? QStringLiteral("no result") : result.left(40)));
         runStatusActions();
     } else {
         _isValidated = false;

@@ -132,8 +132,10 @@ void SaveData::deleteAccount(AccountData *account)
     deleteAccount(it == _accounts.end() ? Account() : *it);
 }
 
-void SaveData::deleteAccount(const Account &account)
+void SaveData::deleteAccount(const Account &passed)
 {
+    // Held here: the caller may pass the very element of the list that is removed below.
+    const Account account = passed;
     const bool wasLoggedIn = account && account->loggedIn();
     if (account) {
         _data.accounts.removeOne(account->baseData());

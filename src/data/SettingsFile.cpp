@@ -2,6 +2,7 @@
 
 #include "data/MainData.h"
 #include "platform/shell/AppShell.h"
+#include "platform/time/Clock.h"
 #include "util/FormatUtil.h"
 #include "util/ParseUtil.h"
 #include "util/XMLBlend.h"
@@ -10,8 +11,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QXmlStreamReader>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include <algorithm>
 #include <array>
@@ -19,6 +26,13 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <unistd.h>
+#endif
+
+Q_LOGGING_CATEGORY(lcSettings, "zdrvx.settings")
 
 namespace {
 
@@ -70,13 +84,58 @@ QString valueText(const QVariant &value)
     }
 }
 
-// Appends text with the XML references it needs; the runs between them are appended whole.
+// Whether the character at p may stand in an XML 1.0 document at all, raw or as a reference: no C0 control
+// other than tab, line feed and carriage return, no half of a surrogate pair, neither U+FFFE nor U+FFFF.
+bool xmlChar(const QChar *p, const QChar *begin, const QChar *end)
+{
+    const char16_t c = p->unicode();
+    if (c < 0x20)
+        return c == u'\t' || c == u'\n' || c == u'\r';
+    if (c >= 0xD800 && c <= 0xDBFF)
+        return p + 1 < end && p[1].isLowSurrogate();
+    if (c >= 0xDC00 && c <= 0xDFFF)
+        return p > begin && p[-1].isHighSurrogate();
+    return c != 0xFFFE && c != 0xFFFF;
+}
+
+bool maybeNonXml(char16_t c)
+{
+    return c < 0x20 || (c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE;
+}
+
+// The text without the characters XML cannot carry; the same text when it has none.
+QString withoutNonXmlChars(const QString &text)
+{
+    const QChar *begin = text.constData(), *end = begin + text.size();
+    const QChar *p = begin;
+    while (p != end && (!maybeNonXml(p->unicode()) || xmlChar(p, begin, end)))
+        ++p;
+    if (p == end)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    out.append(begin, p - begin);
+    for (; p != end; ++p) {
+        if (!maybeNonXml(p->unicode()) || xmlChar(p, begin, end))
+            out.append(*p);
+    }
+    return out;
+}
+
+// Appends text with the XML references it needs; the runs between them are appended whole. Characters that
+// XML cannot carry (a server's caller name may hold them) are left out: a document holding one is unreadable.
 void appendEscaped(QString &out, QStringView text, bool attribute)
 {
     const QChar *run = text.begin();
     for (const QChar *p = text.begin(); p != text.end(); ++p) {
         QLatin1String reference;
-        switch (p->unicode()) {
+        const char16_t c = p->unicode();
+        if (maybeNonXml(c) && !xmlChar(p, text.begin(), text.end())) {
+            out.append(run, p - run);
+            run = p + 1;
+            continue;
+        }
+        switch (c) {
         case '&':
             reference = QLatin1String("&amp;");
             break;
@@ -294,6 +353,12 @@ QString SettingsFile::documentText(const Node &document, const QString &lineEnd)
 std::optional<QPair<Node, QVariantMap>> SettingsFile::parseDocument(const QString &text)
 {
     auto nodes = readNodes(text);
+    if (!nodes) {
+        // An older writer put characters that XML cannot carry raw into values (an exported file too).
+        const QString clean = withoutNonXmlChars(text);
+        if (clean.size() != text.size())
+            return parseDocument(clean);
+    }
     if (!nodes || nodes->name != QLatin1String("data"))
         return std::nullopt;
     auto record = ParseUtil::parseXMLDocument(text);
@@ -585,11 +650,7 @@ private:
         if (c < 0x20)
             return !attribute && (c == u'\n' || c == u'\t' || c == u'\r');
         // Only whole surrogate pairs; a text or value never starts with the low half of one.
-        if (c >= 0xD800 && c <= 0xDBFF)
-            return _p + 1 < _end && _p[1].isLowSurrogate();
-        if (c >= 0xDC00 && c <= 0xDFFF)
-            return _p > _begin && _p[-1].isHighSurrogate();
-        return c != 0xFFFE && c != 0xFFFF;
+        return xmlChar(_p, _begin, _end);
     }
 
     // Reads a reference at '&' into out; false for any other than the predefined ones and valid characters.
@@ -798,6 +859,9 @@ template <class Tokens> class TypedReader {
 public:
     explicit TypedReader(Tokens &tokens) : _r(tokens) {}
 
+    // Whether an entry had child elements, whose fields only the XML-to-record conversion keeps.
+    bool entryChildren() const { return _entryChildren; }
+
     std::optional<SaveData::BaseData> read()
     {
         SaveData::BaseData data;
@@ -860,6 +924,7 @@ private:
             const auto token = _r.readNext();
             if (token == QXmlStreamReader::StartElement) {
                 children = true;
+                _entryChildren = true;
                 _r.skipCurrentElement();
             } else if (token == QXmlStreamReader::EndElement || token == QXmlStreamReader::Invalid) {
                 break;
@@ -1076,24 +1141,61 @@ private:
     }
 
     Tokens &_r;
+    bool _entryChildren = false;
 };
+
+std::optional<SaveData::BaseData> readGeneral(const QString &text)
+{
+    QtTokens tokens(text);
+    TypedReader<QtTokens> reader(tokens);
+    auto data = reader.read();
+    if (data && reader.entryChildren()) {
+        const auto record = ParseUtil::parseXMLDocument(text);
+        return record ? std::optional(SettingsFile::typeRecord(*record)) : std::nullopt;
+    }
+    return data;
+}
+
+std::optional<SaveData::BaseData> readOnce(const QString &text, bool fast)
+{
+    if (fast) {
+        // Our own files take the strict reader; any other document is read again by the general one.
+        StrictTokens strict(text);
+        TypedReader<StrictTokens> reader(strict);
+        auto data = reader.read();
+        if (data && !strict.bailed() && !reader.entryChildren())
+            return data;
+    }
+    return readGeneral(text);
+}
+
+// An older writer put characters that XML cannot carry into values raw; a document whose only fault they are
+// is read without them, and text becomes that document.
+std::optional<SaveData::BaseData> readSettings(QString &text, bool fast)
+{
+    if (auto data = readOnce(text, fast))
+        return data;
+    QString clean = withoutNonXmlChars(text);
+    if (clean.size() == text.size())
+        return std::nullopt;
+    auto data = readOnce(clean, fast);
+    if (data)
+        text = std::move(clean);
+    return data;
+}
 
 } // namespace
 
 std::optional<SaveData::BaseData> SettingsFile::readTyped(const QString &text)
 {
-    // Our own files take the strict reader; any other document is read again by the general one.
-    StrictTokens strict(text);
-    auto data = TypedReader<StrictTokens>(strict).read();
-    if (data && !strict.bailed())
-        return data;
-    return readTypedGeneral(text);
+    QString read = text;
+    return readSettings(read, true);
 }
 
 std::optional<SaveData::BaseData> SettingsFile::readTypedGeneral(const QString &text)
 {
-    QtTokens tokens(text);
-    return TypedReader<QtTokens>(tokens).read();
+    QString read = text;
+    return readSettings(read, false);
 }
 
 void SettingsFile::applySaveData(const QVariantMap &record)
@@ -1121,13 +1223,15 @@ void SettingsFile::applyTyped(const SaveData::BaseData &data)
 
 void SettingsFile::load()
 {
+    // A write still under way would race the read.
+    flush();
     QFile file(filePath());
     if (!file.exists() || file.size() == 0) {
         useDefaults();
         return;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        MainData::addLog(QStringLiteral("Settings file cannot be opened: %1").arg(file.errorString()));
+        qCWarning(lcSettings, "Settings file cannot be opened: %s", qPrintable(file.errorString()));
         keepUnreadable(QStringLiteral("cannot be read"));
         return;
     }
@@ -1145,11 +1249,14 @@ void SettingsFile::load()
         text = std::move(*plain);
     }
     // Whatever deciphered must still be a settings document; one without accounts is a valid one.
-    auto data = readTyped(text);
+    const qsizetype size = text.size();
+    auto data = readSettings(text, true);
     if (!data) {
         keepUnreadable(QStringLiteral("is not a settings document"));
         return;
     }
+    if (text.size() != size)
+        qCWarning(lcSettings, "Settings file held characters that XML cannot carry; read without them");
     _currentText = std::move(text);
     _currentFormed = false;
     applyTyped(*data);
@@ -1157,12 +1264,32 @@ void SettingsFile::load()
 
 void SettingsFile::keepUnreadable(const QString &why)
 {
-    const QString aside = QDir(_folder).filePath(UNREADABLE_NAME);
-    QFile::remove(aside);
-    const bool kept = QFile::rename(filePath(), aside);
-    MainData::addLog(QStringLiteral("Settings file %1; %2, defaults written")
-                         .arg(why, kept ? QStringLiteral("kept as ") + UNREADABLE_NAME
-                                        : QStringLiteral("it could not be kept aside")));
+    // Every copy is kept: a later unreadable start (a wrong key, then the right one) must not replace the
+    // settings an earlier one set aside.
+    const QDir folder(_folder);
+    QString name;
+    bool kept = false;
+    for (int n = 0; !kept; ++n) {
+        name = n == 0 ? UNREADABLE_NAME : UNREADABLE_NAME + QLatin1Char('.') + QString::number(n);
+        const QString aside = folder.filePath(name);
+        if (QFile::exists(aside))
+            continue;
+        kept = QFile::rename(filePath(), aside);
+        if (kept)
+            QFile::setPermissions(aside, QFile::ReadOwner | QFile::WriteOwner);
+        else if (!QFile::exists(aside))
+            break;
+    }
+    if (kept) {
+        qCWarning(lcSettings, "Settings file %s; kept as %s, defaults written", qPrintable(why),
+                  qPrintable(name));
+    } else {
+        // What cannot be moved away must not be written over either: this run keeps the defaults in memory.
+        _keepOriginal = true;
+        qCWarning(lcSettings,
+                  "Settings file %s; it could not be kept aside: defaults in memory, file untouched",
+                  qPrintable(why));
+    }
     useDefaults();
 }
 
@@ -1198,7 +1325,41 @@ void SettingsFile::useDefaults()
     applySaveData(parsed.value_or(QVariantMap()));
 }
 
-QString SettingsFile::storeDocumentText() const
+SettingsFile::Snapshot SettingsFile::snapshot() const
+{
+    // Values, not the store's shared records: the UI thread may change an entry in place while the writer
+    // reads its copy (implicit sharing makes these copies cheap and safe across threads).
+    Snapshot s;
+    s.animated = MainData::ANIMATE;
+    s.shrink = MainData::CALLS_SHRINK;
+    s.silence = MainData::CALLS_SILENCE;
+    s.group = MainData::CALLS_GROUP;
+    s.addStartup = MainData::ADD_TO_STARTUP;
+    s.alpha = MainData::CALLS_ALPHA;
+    s.posX = MainData::CALL_POS_X;
+    s.posY = MainData::CALL_POS_Y;
+    s.startSection = MainData::MAIN_START_SECTION;
+    if (!_store)
+        return s;
+    s.transferLocations = _store->dataSettings().value(SaveData::S_TRANSFER_LOCATIONS).toList();
+    s.callLog.reserve(_store->dataCallLog().size());
+    for (const auto &log : _store->dataCallLog()) {
+        if (log)
+            s.callLog.append(*log);
+    }
+    s.ringtoneLog = _store->dataRingtoneLog();
+    s.macToLog = _store->dataMAC_toLog();
+    s.macMyLog = _store->dataMAC_myLog();
+    // Only accounts whose number and password were both set (also when empty) are stored.
+    for (const auto &account : _store->dataAccounts()) {
+        if (account && account->contains(AccountData::F_USERNAME) &&
+            account->contains(AccountData::F_PASSWORD))
+            s.accounts.append(*account);
+    }
+    return s;
+}
+
+QString SettingsFile::storeDocumentText(const Snapshot &snap)
 {
     // The zone is read once per document, not once per date (see dateText).
 #ifdef Q_OS_UNIX
@@ -1247,11 +1408,10 @@ QString SettingsFile::storeDocumentText() const
     };
 
     QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n");
-    out.reserve(4096 + (_store ? _store->dataCallLog().size() * 400 : 0));
+    out.reserve(4096 + snap.callLog.size() * 400);
     writeOpen(out, 0, QStringLiteral("data"));
     writeOpen(out, 1, QStringLiteral("settings"));
-    const QVariantList locations =
-        _store ? _store->dataSettings().value(SaveData::S_TRANSFER_LOCATIONS).toList() : QVariantList();
+    const QVariantList &locations = snap.transferLocations;
     if (locations.isEmpty()) {
         writeLeaf(out, 2, SaveData::S_TRANSFER_LOCATIONS, {});
     } else {
@@ -1262,14 +1422,14 @@ QString SettingsFile::storeDocumentText() const
         }
         writeClose(out, 2, SaveData::S_TRANSFER_LOCATIONS);
     }
-    writeLeaf(out, 2, SaveData::S_ANIMATED, valueText(MainData::ANIMATE));
-    writeLeaf(out, 2, SaveData::S_SHRINK, valueText(MainData::CALLS_SHRINK));
-    writeLeaf(out, 2, SaveData::S_SILENCE_RINGTONES, valueText(MainData::CALLS_SILENCE));
-    writeLeaf(out, 2, SaveData::S_GROUP_CALLS, valueText(MainData::CALLS_GROUP));
-    writeLeaf(out, 2, SaveData::S_ADD_STARTUP, valueText(MainData::ADD_TO_STARTUP));
-    writeLeaf(out, 2, SaveData::S_CALL_TRANSPARENCY, numberText(MainData::CALLS_ALPHA));
-    writeLeaf(out, 2, SaveData::S_CALL_POS_X, numberText(MainData::CALL_POS_X));
-    writeLeaf(out, 2, SaveData::S_CALL_POS_Y, numberText(MainData::CALL_POS_Y));
+    writeLeaf(out, 2, SaveData::S_ANIMATED, valueText(snap.animated));
+    writeLeaf(out, 2, SaveData::S_SHRINK, valueText(snap.shrink));
+    writeLeaf(out, 2, SaveData::S_SILENCE_RINGTONES, valueText(snap.silence));
+    writeLeaf(out, 2, SaveData::S_GROUP_CALLS, valueText(snap.group));
+    writeLeaf(out, 2, SaveData::S_ADD_STARTUP, valueText(snap.addStartup));
+    writeLeaf(out, 2, SaveData::S_CALL_TRANSPARENCY, numberText(snap.alpha));
+    writeLeaf(out, 2, SaveData::S_CALL_POS_X, numberText(snap.posX));
+    writeLeaf(out, 2, SaveData::S_CALL_POS_Y, numberText(snap.posY));
     writeClose(out, 1, QStringLiteral("settings"));
 
     const auto writeList = [&](const QString &container, const auto &entries, auto writeOne) {
@@ -1282,55 +1442,154 @@ QString SettingsFile::storeDocumentText() const
             writeOne(e);
         writeClose(out, 1, container);
     };
-    static const QList<CallLogData::Entry> noLog;
-    static const QVariantList noRingtones;
-    static const QStringList noNumbers;
-    static const QList<AccountData::Record> noAccounts;
-    writeList(QStringLiteral("callLog"), _store ? _store->dataCallLog() : noLog,
-              [&](const CallLogData::Entry &log) {
-                  if (log)
-                      writeEntry(out, QStringLiteral("log"), *log, CallLogData::FIELDS);
-              });
-    writeList(QStringLiteral("ringtoneLog"), _store ? _store->dataRingtoneLog() : noRingtones,
-              [&](const QVariant &ringtone) {
-                  writeEntry(out, QStringLiteral("ringtone"), ringtone.toMap(), RingtoneLogData::FIELDS);
-              });
-    writeList(QStringLiteral("mac_toLog"), _store ? _store->dataMAC_toLog() : noNumbers,
-              [&](const QString &to) { writeLeaf(out, 2, QStringLiteral("to"), to); });
-    writeList(QStringLiteral("mac_myLog"), _store ? _store->dataMAC_myLog() : noNumbers,
-              [&](const QString &my) { writeLeaf(out, 2, QStringLiteral("my"), my); });
-    // Only accounts whose number and password were both set (also when empty) are stored.
-    QList<AccountData::Record> accounts;
-    for (const auto &account : _store ? _store->dataAccounts() : noAccounts) {
-        if (account && account->contains(AccountData::F_USERNAME) &&
-            account->contains(AccountData::F_PASSWORD))
-            accounts.append(account);
-    }
-    writeList(QStringLiteral("accounts"), accounts, [&](const AccountData::Record &account) {
-        writeEntry(out, QStringLiteral("account"), *account, kAccountOrder);
+    writeList(QStringLiteral("callLog"), snap.callLog, [&](const QVariantMap &log) {
+        writeEntry(out, QStringLiteral("log"), log, CallLogData::FIELDS);
     });
-    writeLeaf(out, 1, QStringLiteral("startSection"), MainData::MAIN_START_SECTION);
+    writeList(QStringLiteral("ringtoneLog"), snap.ringtoneLog, [&](const QVariant &ringtone) {
+        writeEntry(out, QStringLiteral("ringtone"), ringtone.toMap(), RingtoneLogData::FIELDS);
+    });
+    writeList(QStringLiteral("mac_toLog"), snap.macToLog,
+              [&](const QString &to) { writeLeaf(out, 2, QStringLiteral("to"), to); });
+    writeList(QStringLiteral("mac_myLog"), snap.macMyLog,
+              [&](const QString &my) { writeLeaf(out, 2, QStringLiteral("my"), my); });
+    writeList(QStringLiteral("accounts"), snap.accounts, [&](const QVariantMap &account) {
+        writeEntry(out, QStringLiteral("account"), account, kAccountOrder);
+    });
+    writeLeaf(out, 1, QStringLiteral("startSection"), snap.startSection);
     writeClose(out, 0, QStringLiteral("data"));
     out.chop(1);
     return out;
 }
 
+// One thread writes the file, job after job in the order they were handed over. A snapshot that still waits
+// behind a write under way is replaced by a newer one: only the latest state needs to reach the disk.
+struct SettingsFile::Writer {
+    struct Job {
+        std::optional<Snapshot> snapshot;
+        QString text;
+    };
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<Job> jobs;
+    bool busy = false;
+    bool stopping = false;
+    bool lastOk = true;
+    // The document text of the last write, until the UI thread takes it as the current document.
+    std::optional<QString> written;
+    std::thread thread;
+};
+
+SettingsFile::~SettingsFile()
+{
+    flush();
+    if (!_writer)
+        return;
+    {
+        const std::lock_guard lock(_writer->mutex);
+        _writer->stopping = true;
+    }
+    _writer->wake.notify_all();
+    _writer->thread.join();
+}
+
+void SettingsFile::submit(std::optional<Snapshot> snapshot, const QString &text)
+{
+    if (!_writer)
+        _writer = std::make_unique<Writer>();
+    Writer &w = *_writer;
+    const std::lock_guard lock(w.mutex);
+    if (!w.thread.joinable())
+        w.thread = std::thread([this] { writerLoop(); });
+    if (snapshot && !w.jobs.empty() && w.jobs.back().snapshot)
+        w.jobs.back().snapshot = std::move(snapshot);
+    else
+        w.jobs.push_back({std::move(snapshot), text});
+    w.wake.notify_one();
+}
+
+bool SettingsFile::waitIdle()
+{
+    if (!_writer)
+        return true;
+    Writer &w = *_writer;
+    std::unique_lock lock(w.mutex);
+    w.idle.wait(lock, [&w] { return w.jobs.empty() && !w.busy; });
+    if (w.written) {
+        _currentText = std::move(*w.written);
+        _currentFormed = true;
+        w.written.reset();
+    }
+    return w.lastOk;
+}
+
+void SettingsFile::writerLoop()
+{
+    Writer &w = *_writer;
+    std::unique_lock lock(w.mutex);
+    for (;;) {
+        w.wake.wait(lock, [&w] { return w.stopping || !w.jobs.empty(); });
+        if (w.jobs.empty())
+            return;
+        Writer::Job job = std::move(w.jobs.front());
+        w.jobs.pop_front();
+        w.busy = true;
+        lock.unlock();
+        QString text = job.snapshot ? storeDocumentText(*job.snapshot) : std::move(job.text);
+        const bool ok = writeText(text);
+        if (ok)
+            ++_writeCount;
+        lock.lock();
+        w.busy = false;
+        w.lastOk = ok;
+        w.written = std::move(text);
+        if (w.jobs.empty())
+            w.idle.notify_all();
+    }
+}
+
 bool SettingsFile::save()
 {
-    _currentText = storeDocumentText();
-    _currentFormed = true;
-    return writeText(_currentText);
+    _bolSavePending = false;
+    Clock::instance().cancel(_pendingTurn);
+    submit(snapshot());
+    return waitIdle();
+}
+
+void SettingsFile::saveSoon()
+{
+    if (_bolSavePending && Clock::instance().isPending(_pendingTurn))
+        return;
+    _bolSavePending = true;
+    _pendingTurn = Clock::instance().callLater(0, this, [this] {
+        if (!_bolSavePending)
+            return;
+        _bolSavePending = false;
+        submit(snapshot());
+    });
+}
+
+bool SettingsFile::flush()
+{
+    if (_bolSavePending) {
+        _bolSavePending = false;
+        Clock::instance().cancel(_pendingTurn);
+        submit(snapshot());
+    }
+    return waitIdle();
 }
 
 bool SettingsFile::saveXML(const Node &document)
 {
-    _currentText = documentText(document);
-    _currentFormed = true;
-    return writeText(_currentText);
+    // Behind whatever was handed over before it, so the writes keep the order of the changes; a save that
+    // waits for its turn still comes after it.
+    submit(std::nullopt, documentText(document));
+    return waitIdle();
 }
 
-QString SettingsFile::currentDocumentText() const
+QString SettingsFile::currentDocumentText()
 {
+    flush();
     if (_currentFormed)
         return _currentText;
     const auto nodes = readNodes(_currentText);
@@ -1339,27 +1598,59 @@ QString SettingsFile::currentDocumentText() const
 
 bool SettingsFile::writeText(const QString &text)
 {
+    if (_keepOriginal)
+        return false;
     const QString lines = lineEnd() == QLatin1String("\n") ? text : QString(text).replace('\n', lineEnd());
     const auto cipher = XMLBlend::encryptBytes(lines.toUtf8(), SaveData::LOCK_KEY());
     if (!cipher) {
-        MainData::addLog(QStringLiteral("Settings not saved: they cannot be enciphered"));
+        qCWarning(lcSettings, "Settings not saved: they cannot be enciphered");
         return false;
     }
-    if (!QDir().mkpath(_folder)) {
-        MainData::addLog(QStringLiteral("Settings not saved: the folder cannot be made"));
+    if (!AppShell::makePrivateFolder(_folder)) {
+        qCWarning(lcSettings, "Settings not saved: the folder cannot be made");
         return false;
     }
-    // Whole file or nothing: a failed write leaves the last complete file in place.
+    // Whole file or nothing: only a file whose every byte reached the disk replaces the last complete one.
+    // Unbuffered, so that a short write (a full disk) shows at the write and not in a flush that the commit
+    // would not report.
     QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(*cipher) < 0 || !file.commit()) {
-        MainData::addLog(QStringLiteral("Settings not saved: %1").arg(file.errorString()));
+    const auto failed = [&file](const char *step, const QString &why = {}) {
+        qCWarning(lcSettings, "Settings not saved (%s): %s; the file stays as it was", step,
+                  qPrintable(why.isEmpty() ? file.errorString() : why));
         file.cancelWriting();
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failed("open");
+    // It holds the passwords: for the owner alone, also where an older file was readable by others. A file
+    // system without modes (FAT) refuses this; the settings are saved all the same.
+    if (!file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
+        qCWarning(lcSettings, "Settings file mode not set: %s", qPrintable(file.errorString()));
+        file.unsetError(); // else the save file counts it as a failed write
+    }
+    for (qsizetype done = 0; done < cipher->size();) {
+        const qint64 n = file.write(cipher->constData() + done, cipher->size() - done);
+        if (n <= 0)
+            return failed("write");
+        done += n;
+    }
+    if (!file.flush())
+        return failed("flush");
+#ifdef Q_OS_UNIX
+    if (::fsync(file.handle()) != 0)
+        return failed("sync", qt_error_string(errno));
+#endif
+    if (file.size() != cipher->size())
+        return failed("size", QStringLiteral("%1 of %2 bytes written").arg(file.size()).arg(cipher->size()));
+    if (!file.commit()) {
+        qCWarning(lcSettings, "Settings not saved (commit): %s; the file stays as it was",
+                  qPrintable(file.errorString()));
         return false;
     }
     return true;
 }
 
-std::optional<QByteArray> SettingsFile::exportSettings() const
+std::optional<QByteArray> SettingsFile::exportSettings()
 {
     QString text = currentDocumentText();
     if (lineEnd() != QLatin1String("\n"))
@@ -1375,7 +1666,7 @@ bool SettingsFile::importXML(const QString &documentText)
         text = XMLBlend::decrypt(text, SaveData::LOCK_KEY()).value_or(QString());
     auto parsed = parseDocument(text);
     if (!parsed) {
-        MainData::addLog(QStringLiteral("Imported settings are not a settings document"));
+        qCWarning(lcSettings, "Imported settings are not a settings document");
         return false;
     }
     applySaveData(parsed->second);

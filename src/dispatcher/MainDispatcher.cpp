@@ -1,7 +1,5 @@
 #include "dispatcher/MainDispatcher.h"
 
-#include <algorithm>
-
 MainDispatcher &MainDispatcher::getInstance()
 {
     static MainDispatcher instance;
@@ -23,13 +21,8 @@ void MainDispatcher::removeEventListeners(const QObject *owner)
 {
     if (!owner)
         return;
-    for (auto &[type, list] : getInstance()._lists) {
-        for (auto &entry : list) {
-            if (entry->hasOwner && entry->owner == owner)
-                entry->removed = true;
-        }
-        getInstance().prune(list);
-    }
+    for (auto &[type, list] : getInstance()._lists)
+        list->handlers.removeOwner(owner);
 }
 
 bool MainDispatcher::dispatchEvent(const BasicEvent &event)
@@ -38,12 +31,8 @@ bool MainDispatcher::dispatchEvent(const BasicEvent &event)
     auto it = self._lists.find(event.type());
     if (it == self._lists.end())
         return true;
-    // A copy of the list as it stands: entries are shared, so a removal during the dispatch is still seen.
-    const List snapshot = it->second;
-    for (const auto &entry : snapshot) {
-        if (entry->alive())
-            entry->fn(event);
-    }
+    // The registry calls the handlers present now, skips one removed meanwhile and survives a reset.
+    it->second->handlers.dispatch(event);
     return true;
 }
 
@@ -51,20 +40,12 @@ bool MainDispatcher::hasEventListener(const QString &type)
 {
     auto &self = getInstance();
     auto it = self._lists.find(type);
-    if (it == self._lists.end())
-        return false;
-    self.prune(it->second);
-    return !it->second.empty();
+    return it != self._lists.end() && !it->second->handlers.isEmpty();
 }
 
 void MainDispatcher::reset()
 {
-    auto &self = getInstance();
-    for (auto &[type, list] : self._lists) {
-        for (auto &entry : list)
-            entry->removed = true;
-    }
-    self._lists.clear();
+    getInstance()._lists.clear();
 }
 
 MainDispatcher::ListenerId MainDispatcher::find(const QString &type, const QObject *owner,
@@ -73,28 +54,24 @@ MainDispatcher::ListenerId MainDispatcher::find(const QString &type, const QObje
     auto it = _lists.find(type);
     if (it == _lists.end())
         return 0;
-    for (const auto &entry : it->second) {
-        if (entry->alive() && entry->hasOwner && entry->owner == owner && entry->key == key)
-            return entry->id;
-    }
+    TypeList &list = *it->second;
+    std::erase_if(list.methods, [&](const auto &m) { return !list.handlers.contains(m.first); });
+    for (const auto &[id, k] : list.methods)
+        if (k == key && list.handlers.isOwnedBy(id, owner))
+            return id;
     return 0;
 }
 
 MainDispatcher::ListenerId MainDispatcher::add(const QString &type, const QObject *owner,
                                                const QByteArray &key, Handler fn)
 {
-    if (!fn)
-        return 0;
-    auto entry = std::make_shared<Entry>();
-    entry->id = _nextId++;
-    entry->owner = owner;
-    entry->hasOwner = owner != nullptr;
-    entry->key = key;
-    entry->fn = std::move(fn);
-    List &list = _lists[type];
-    prune(list);
-    list.push_back(entry);
-    return entry->id;
+    std::unique_ptr<TypeList> &list = _lists[type];
+    if (!list)
+        list = std::make_unique<TypeList>();
+    const ListenerId id = list->handlers.add(owner, std::move(fn));
+    if (id && !key.isEmpty())
+        list->methods.emplace_back(id, key);
+    return id;
 }
 
 void MainDispatcher::remove(const QString &type, ListenerId id)
@@ -102,17 +79,6 @@ void MainDispatcher::remove(const QString &type, ListenerId id)
     if (id == 0)
         return;
     auto it = _lists.find(type);
-    if (it == _lists.end())
-        return;
-    for (auto &entry : it->second) {
-        if (entry->id == id)
-            entry->removed = true;
-    }
-    prune(it->second);
-}
-
-void MainDispatcher::prune(List &list)
-{
-    list.erase(std::remove_if(list.begin(), list.end(), [](const auto &entry) { return !entry->alive(); }),
-               list.end());
+    if (it != _lists.end())
+        it->second->handlers.remove(id);
 }

@@ -2,6 +2,7 @@
 // The one application-wide event bus: handlers per type text, run at once in the order they were added.
 
 #include "event/BasicEvent.h"
+#include "platform/callback/CallbackList.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -18,7 +19,7 @@
 class MainDispatcher {
 public:
     using Handler = std::function<void(const BasicEvent &)>;
-    using ListenerId = quint64;
+    using ListenerId = CallbackId;
 
     static MainDispatcher &getInstance();
 
@@ -62,16 +63,11 @@ public:
     static void reset();
 
 private:
-    struct Entry {
-        ListenerId id = 0;
-        QPointer<const QObject> owner;
-        bool hasOwner = false;
-        QByteArray key; // identifies a member-function registration; empty for plain functions
-        Handler fn;
-        bool removed = false;
-        bool alive() const { return !removed && (!hasOwner || owner); }
+    // The handlers of one type, in the platform's callback registry, and which of them are member functions.
+    struct TypeList {
+        CallbackList<const BasicEvent &> handlers;
+        std::vector<std::pair<ListenerId, QByteArray>> methods; // id -> key of a member-function registration
     };
-    using List = std::vector<std::shared_ptr<Entry>>;
 
     template <class M> static QByteArray methodKey(M method)
     {
@@ -82,8 +78,6 @@ private:
     ListenerId find(const QString &type, const QObject *owner, const QByteArray &key);
     ListenerId add(const QString &type, const QObject *owner, const QByteArray &key, Handler fn);
     void remove(const QString &type, ListenerId id);
-    void prune(List &list);
 
-    std::unordered_map<QString, List> _lists;
-    ListenerId _nextId = 1;
+    std::unordered_map<QString, std::unique_ptr<TypeList>> _lists;
 };

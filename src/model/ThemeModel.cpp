@@ -2,6 +2,7 @@
 
 #include "data/ThemeData.h"
 #include "model/AssetModel.h"
+#include "util/AppConfig.h"
 #include "util/ParseUtil.h"
 
 #include <QFile>
@@ -30,10 +31,11 @@ QString colour(const QVariantMap &theme, const char *field, const char *fallback
 
 QVariantMap builtInAbout()
 {
-    return {{QStringLiteral("url"), QString()},
-            {QStringLiteral("support"), QString()},
-            {QStringLiteral("email"), QString()},
-            {QStringLiteral("copyright"), QString()}};
+    const AppConfig &config = AppConfig::current();
+    return {{QStringLiteral("url"), config.aboutUrl},
+            {QStringLiteral("support"), config.aboutSupport},
+            {QStringLiteral("email"), config.aboutEmail},
+            {QStringLiteral("copyright"), config.aboutCopyright}};
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStringList>
+#include <QUrl>
 
 namespace {
 
@@ -43,6 +44,22 @@ QString tableText(const std::array<int, 6> &t)
     return parts.join(',');
 }
 
+// An absolute http or https address with a host; nothing looser reaches a request.
+bool isWebAddress(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.isRelative() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+// A value for the hand-written INI file: quoted, with the escapes QSettings reads back.
+QString quoted(QString value)
+{
+    value.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+    return QLatin1Char('"') + value + QLatin1Char('"');
+}
+
 QString randomPrintable(int length)
 {
     // Printable ASCII without the characters that INI files treat specially.
@@ -74,12 +91,15 @@ std::optional<AppConfig> AppConfig::load(const QString &file, QString *error)
 
     AppConfig c;
     QString missing;
-    auto text = [&](const char *key) -> QString {
+    auto optionalText = [&](const char *key) -> QString {
         const QVariant v = ini.value(QLatin1String(key));
-        if (!v.isValid() && missing.isEmpty())
-            missing = QLatin1String(key);
         // QSettings splits unquoted values on commas into lists.
         return v.typeId() == QMetaType::QStringList ? v.toStringList().join(',') : v.toString();
+    };
+    auto text = [&](const char *key) -> QString {
+        if (!ini.contains(QLatin1String(key)) && missing.isEmpty())
+            missing = QLatin1String(key);
+        return optionalText(key);
     };
     c.host = text("server/host");
     const QString port = text("server/port");
@@ -92,6 +112,10 @@ std::optional<AppConfig> AppConfig::load(const QString &file, QString *error)
     c.callerAudioUrl = text("web/callerAudioUrl");
     c.probeUrl = text("web/probeUrl");
     c.lockKey = text("settings/lockKey");
+    c.aboutUrl = optionalText("about/url");
+    c.aboutSupport = optionalText("about/support");
+    c.aboutEmail = optionalText("about/email");
+    c.aboutCopyright = optionalText("about/copyright");
     if (!missing.isEmpty())
         return fail(QStringLiteral("configuration key %1 is missing").arg(missing));
 
@@ -127,6 +151,14 @@ std::optional<AppConfig> AppConfig::load(const QString &file, QString *error)
                                      std::pair{"web/probeUrl", &c.probeUrl}}) {
         if (value->trimmed().isEmpty())
             return fail(QStringLiteral("configuration key %1 is empty").arg(QLatin1String(key)));
+        // The caller-audio template is checked with its placeholders filled in.
+        QString address = *value;
+        address.replace(QLatin1String("<domainid>"), QLatin1String("0"))
+            .replace(QLatin1String("<systemip>"), QLatin1String("127.0.0.1"));
+        if (!isWebAddress(address))
+            return fail(
+                QStringLiteral("configuration key %1 must be an absolute http or https address with a host")
+                    .arg(QLatin1String(key)));
     }
     const QByteArray lock = c.lockKey.toLatin1();
     const auto decoded = QByteArray::fromBase64Encoding(lock, QByteArray::AbortOnBase64DecodingErrors);
@@ -148,10 +180,15 @@ bool AppConfig::save(const QString &file) const
     out += QStringLiteral("[web]\nbase=%1\nlogUrl=%2\ncallerAudioUrl=\"%3\"\nprobeUrl=%4\n\n")
                .arg(webBase, logUrl, callerAudioUrl, probeUrl);
     out += QStringLiteral("[settings]\nlockKey=\"%1\"\n").arg(lockKey);
+    if (!aboutUrl.isEmpty() || !aboutSupport.isEmpty() || !aboutEmail.isEmpty() || !aboutCopyright.isEmpty())
+        out += QStringLiteral("\n[about]\nurl=%1\nsupport=%2\nemail=%3\ncopyright=%4\n")
+                   .arg(quoted(aboutUrl), quoted(aboutSupport), quoted(aboutEmail), quoted(aboutCopyright));
+    // UTF-8, as QSettings reads INI files back. The keys are secrets: the file is for its owner alone.
+    const QByteArray bytes = out.toUtf8();
     QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly) ||
+        !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || f.write(bytes) != bytes.size())
         return false;
-    f.write(out.toLatin1());
     return f.commit();
 }
 

@@ -19,6 +19,12 @@ struct AppConfig {
     QString callerAudioUrl;
     QString probeUrl;
     QString lockKey;                   // 6 Base64 characters: the settings file key
+    // The built-in about record (optional; empty when absent): the maker's web address, support number,
+    // support e-mail and rights line.
+    QString aboutUrl;
+    QString aboutSupport;
+    QString aboutEmail;
+    QString aboutCopyright;
 
     static constexpr int CIPHER_KEY_LENGTH = 56;
     static constexpr int XOR_KEY_LENGTH = 73;

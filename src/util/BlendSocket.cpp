@@ -2,9 +2,34 @@
 
 #include "util/Blender.h"
 
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 BlendSocket::BlendSocket(QObject *parent) : QTcpSocket(parent), inBuff(DATA_MAX, '\0')
 {
     resetPacket();
+    // Connected before anyone else can subscribe, so the link is probed by the time its owner hears of it.
+    connect(this, &QAbstractSocket::connected, this, &BlendSocket::enableKeepAlive);
+}
+
+void BlendSocket::enableKeepAlive()
+{
+    setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    // Elsewhere the system's own timing applies (hours by default).
+#ifdef Q_OS_LINUX
+    const auto fd = socketDescriptor();
+    if (fd < 0)
+        return;
+    const int idle = KEEPALIVE_IDLE_S;
+    const int interval = KEEPALIVE_INTERVAL_S;
+    const int probes = KEEPALIVE_PROBES;
+    setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+#endif
 }
 
 bool BlendSocket::send(const QString &text)

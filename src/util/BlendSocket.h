@@ -12,6 +12,11 @@ class BlendSocket : public QTcpSocket {
     Q_OBJECT
 public:
     static constexpr int DATA_MAX = 16 * 1024;
+    // TCP keepalive once connected, so that a silent server or a half-open link ends in an error: idle time
+    // before the first probe, time between probes, probes unanswered before the link counts as dead.
+    static constexpr int KEEPALIVE_IDLE_S = 60;
+    static constexpr int KEEPALIVE_INTERVAL_S = 10;
+    static constexpr int KEEPALIVE_PROBES = 3;
 
     explicit BlendSocket(QObject *parent = nullptr);
 
@@ -27,6 +32,7 @@ public:
 
 private:
     void resetPacket();
+    void enableKeepAlive();
 
     QByteArray inBuff;
     int inOffset = 0;

@@ -29,6 +29,49 @@ std::optional<int> number(const QString &text)
     return text.toInt();
 }
 
+// A wall-clock time that the local zone skips (the hour a clock springs forward) becomes the first one it
+// shows after the gap. Gaps are found by the local time being invalid, so the search needs no zone rules.
+QDateTime firstValidLocal(const QDate &date, const QTime &time)
+{
+    const QDateTime wall(date, time, Qt::UTC); // the wall-clock value only, free of any gap
+    const auto localAt = [&](qint64 secs) {
+        const QDateTime w = wall.addSecs(secs);
+        return QDateTime(w.date(), w.time(), Qt::LocalTime);
+    };
+    qint64 skipped = 0; // invalid
+    qint64 shown = 3600;
+    while (!localAt(shown).isValid()) {
+        skipped = shown;
+        shown *= 2;
+        if (shown > 4 * 24 * 3600)
+            return {};
+    }
+    while (shown - skipped > 1) {
+        const qint64 mid = skipped + (shown - skipped) / 2;
+        (localAt(mid).isValid() ? shown : skipped) = mid;
+    }
+    return localAt(shown);
+}
+
+// The moment a wall-clock time names in the local zone. A time the zone shows twice (the hour a clock falls
+// back) is its first occurrence: the offsets of the day before and the day after are both tried, rather
+// than leaving the choice to the C library, whose pick depends on earlier calls.
+QDateTime localDateTime(const QDate &date, const QTime &time)
+{
+    const QDateTime wall(date, time, Qt::UTC);
+    std::optional<QDateTime> first;
+    for (const int days : {-1, 1}) {
+        const QDateTime near(date.addDays(days), time, Qt::LocalTime);
+        if (!near.isValid())
+            continue;
+        const QDateTime moment = wall.addSecs(-near.offsetFromUtc());
+        const QDateTime shown = moment.toLocalTime();
+        if (shown.date() == date && shown.time() == time && (!first || moment < *first))
+            first = moment;
+    }
+    return first ? first->toLocalTime() : firstValidLocal(date, time);
+}
+
 } // namespace
 
 QString FormatUtil::formatDateZD(const QDateTime &date)
@@ -71,7 +114,7 @@ QDateTime FormatUtil::formatToDateZD(const QString &text)
     const QTime t(h, *minute, *second);
     if (!d.isValid() || !t.isValid())
         return {};
-    return QDateTime(d, t, Qt::LocalTime);
+    return localDateTime(d, t);
 }
 
 QString FormatUtil::formatTimer(qint64 seconds)

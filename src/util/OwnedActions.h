@@ -1,58 +1,30 @@
 #pragma once
 // Callbacks registered by views, each optionally tied to an owner: once the owner is destroyed its
-// actions are skipped. Runs a snapshot, so an action may add or remove actions, or destroy the host.
+// actions are skipped. The platform's callback registry under the store's names: an action may add or
+// remove actions (a removed one is not run), or destroy the host, while they run.
+
+#include "platform/callback/CallbackList.h"
 
 #include <QObject>
-#include <QPointer>
 
-#include <algorithm>
 #include <functional>
-#include <memory>
-#include <vector>
 
 template <typename... Args> class OwnedActions {
 public:
     using Fn = std::function<void(Args...)>;
-    using Id = quint64;
+    using Id = CallbackId;
 
     // 0 for an empty function. The same function may be added twice.
-    Id add(const QObject *owner, Fn fn)
-    {
-        if (!fn)
-            return 0;
-        const Id id = _nextId++;
-        _entries.push_back({id, owner, owner != nullptr, std::make_shared<Fn>(std::move(fn))});
-        return id;
-    }
+    Id add(const QObject *owner, Fn fn) { return _actions.add(owner, std::move(fn)); }
+    void remove(Id id) { _actions.remove(id); }
 
-    void remove(Id id)
-    {
-        auto it = std::find_if(_entries.begin(), _entries.end(), [id](const Entry &e) { return e.id == id; });
-        if (it != _entries.end())
-            _entries.erase(it);
-    }
-
-    // host owns this list: the run stops as soon as an action destroys it.
+    // host owns this list: the run stops as soon as an action destroys it (the list knows when it dies).
     void run(const QObject *host, Args... args) const
     {
-        const auto entries = _entries;
-        QPointer<const QObject> alive(host);
-        for (const Entry &entry : entries) {
-            if (!alive)
-                return;
-            if (entry.hasOwner && !entry.owner)
-                continue;
-            (*entry.fn)(args...);
-        }
+        Q_UNUSED(host);
+        _actions.dispatch(args...);
     }
 
 private:
-    struct Entry {
-        Id id;
-        QPointer<const QObject> owner;
-        bool hasOwner;
-        std::shared_ptr<Fn> fn;
-    };
-    std::vector<Entry> _entries;
-    Id _nextId = 1;
+    mutable CallbackList<Args...> _actions;
 };

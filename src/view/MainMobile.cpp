@@ -4,13 +4,22 @@
 #include "controller/stage/MobileController.h"
 #include "platform/shell/AppShell.h"
 #include "util/PackageInfo.h"
+#include "view/main/MobileWindow.h"
+#include "view/widget/ItemClasses.h"
 
 MainMobile::MainMobile(QObject *parent) : Main(parent) {}
 
 MainMobile::~MainMobile()
 {
-    // The controller holds the adapter; it goes first.
+    stop();
+}
+
+void MainMobile::stop()
+{
+    // The reverse order of start: the controller holds the adapter and its close hook, so it goes first.
     MainController::destroyInstance();
+    _stageControl = nullptr;
+    _adapter.reset();
 }
 
 void MainMobile::init()
@@ -23,6 +32,12 @@ void MainMobile::init()
 void MainMobile::start()
 {
     Main::start();
+    // The registry holds its classes from the adapter's creation on.
+    ItemClasses::registerAll();
+    // The controller makes the surface once it holds the settings store, which the surface reads.
+    MainController::setSurfaceFactory([](Stage *stage) {
+        return std::make_unique<MobileWindow>(stage, MainController::getInstance()->saveData());
+    });
     _adapter =
         std::make_unique<MobileController>(rootSurface(), PackageInfo::thisBuild(), AppShell::instance());
     _stageControl = _adapter.get();

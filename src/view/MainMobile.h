@@ -7,6 +7,7 @@
 #include <memory>
 
 class MobileController;
+class Stage;
 
 class MainMobile : public Main {
     Q_OBJECT
@@ -17,8 +18,10 @@ public:
 protected:
     void init() override;
     void start() override;
+    // Ends what start built, controller first, then the adapter (whose settings file writes what is pending).
+    void stop();
     // The root display surface the adapter lays out and the presentation goes on.
-    virtual QObject *rootSurface() const = 0;
+    virtual Stage *rootSurface() const = 0;
 
 private:
     std::unique_ptr<MobileController> _adapter;

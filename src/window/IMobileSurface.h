@@ -45,6 +45,8 @@ public:
 
     // The live call cards by call ID, as the calls they show.
     virtual QMap<QString, std::shared_ptr<CallData>> calls() const = 0;
+    // The call of the live card with that ID, or null.
+    virtual std::shared_ptr<CallData> call(const QString &id) const { return calls().value(id); }
     // The ids under which the open Meet-Me panels are registered.
     virtual QStringList confs() const = 0;
     // Parsed MEETMESTART records by reference number, of callers on their way into a conference.

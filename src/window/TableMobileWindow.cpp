@@ -24,6 +24,14 @@ QString field(const QVariantMap &record, const char *name)
 
 TableMobileWindow::CallCard::~CallCard() = default;
 
+void TableMobileWindow::_log(const QString &line)
+{
+    // The recent operations only: a long run must not keep a line for every call it ever had.
+    while (_arrJournal.size() >= JOURNAL_MAX)
+        _arrJournal.removeFirst();
+    _arrJournal.append(line);
+}
+
 TableMobileWindow::TableMobileWindow(QObject *parent) : QObject(parent) {}
 
 TableMobileWindow::~TableMobileWindow()
@@ -36,15 +44,15 @@ TableMobileWindow::~TableMobileWindow()
 void TableMobileWindow::init(DeleteCallFn deleteCall)
 {
     _funcDeleteCall = std::move(deleteCall);
-    _arrJournal.append(QStringLiteral("init"));
+    _log(QStringLiteral("init"));
 }
 
 void TableMobileWindow::intro(const QVariantMap &activation)
 {
     _objActivation = activation;
     _bolIntroduced = true;
-    _arrJournal.append(activation.value(QStringLiteral("isNew")).toBool() ? QStringLiteral("intro isNew")
-                                                                          : QStringLiteral("intro"));
+    _log(activation.value(QStringLiteral("isNew")).toBool() ? QStringLiteral("intro isNew")
+                                                            : QStringLiteral("intro"));
 }
 
 void TableMobileWindow::addCall(const std::shared_ptr<CallData> &call,
@@ -61,7 +69,7 @@ void TableMobileWindow::addCall(const std::shared_ptr<CallData> &call,
     CallCard *raw = card.get();
     card->clock->startRepeating(TICK_MS, [this, raw] { _tick(raw); });
     _arrCalls.push_back(std::move(card));
-    _arrJournal.append(QStringLiteral("addCall ") + call->ID());
+    _log(QStringLiteral("addCall ") + call->ID());
 }
 
 void TableMobileWindow::_tick(CallCard *card)
@@ -86,7 +94,7 @@ std::shared_ptr<CallData> TableMobileWindow::deleteCall(const QString &id)
     (*it)->clock->stop();
     _arrCalls.erase(it);
     --MainData::ACTIVE_CALLS;
-    _arrJournal.append(QStringLiteral("deleteCall ") + id);
+    _log(QStringLiteral("deleteCall ") + id);
     return call;
 }
 
@@ -105,7 +113,7 @@ void TableMobileWindow::callStatus(const QVariantMap &record)
                 MainData::URL_WC_AUDIO, {{QStringLiteral("domainid"), card->data->domainID()},
                                          {QStringLiteral("systemip"), audioServer}});
         }
-        _arrJournal.append(QStringLiteral("callStatus ") + id + QLatin1Char(' ') + field(record, "status"));
+        _log(QStringLiteral("callStatus ") + id + QLatin1Char(' ') + field(record, "status"));
         return;
     }
 }
@@ -120,9 +128,9 @@ void TableMobileWindow::conferenceStatus(const QVariantMap &record,
         panel = std::make_shared<ConfPanel>();
         panel->nickname = account ? account->nickname() : QString();
         _dictConfs.insert(key, panel);
-        _arrJournal.append(QStringLiteral("openConf ") + key);
+        _log(QStringLiteral("openConf ") + key);
     }
-    _arrJournal.append(QStringLiteral("conferenceStatus ") + key + QLatin1Char(' ') + status);
+    _log(QStringLiteral("conferenceStatus ") + key + QLatin1Char(' ') + status);
     if (status != ParseUtil::CALL_STATUS_MEETME_STATUS) {
         panel->statuses.append(record);
         if (status == ParseUtil::CALL_STATUS_RECSTART)
@@ -159,7 +167,7 @@ void TableMobileWindow::endConferenceItem(const QVariantMap &record)
         return;
     const auto member = *it;
     _arrAllConfMembers.erase(it);
-    _arrJournal.append(QStringLiteral("endConferenceItem ") + ref);
+    _log(QStringLiteral("endConferenceItem ") + ref);
     const auto panel = _dictConfs.value(member->confID);
     if (!panel)
         return;
@@ -171,7 +179,7 @@ void TableMobileWindow::endConferenceItem(const QVariantMap &record)
 void TableMobileWindow::_closePanel(const QString &key)
 {
     if (_dictConfs.remove(key))
-        _arrJournal.append(QStringLiteral("closeConf ") + key);
+        _log(QStringLiteral("closeConf ") + key);
 }
 
 void TableMobileWindow::deleteConfItemID(const QString &confID)
@@ -183,7 +191,7 @@ void TableMobileWindow::resetConfData()
 {
     _arrAllConfMembers.clear();
     _dictPendingConfMembers.clear();
-    _arrJournal.append(QStringLiteral("resetConfData"));
+    _log(QStringLiteral("resetConfData"));
 }
 
 void TableMobileWindow::reactivateHiddenCalls()
@@ -192,7 +200,7 @@ void TableMobileWindow::reactivateHiddenCalls()
         card->isShowing = true;
     for (const auto &panel : std::as_const(_dictConfs))
         panel->isShowing = true;
-    _arrJournal.append(QStringLiteral("reactivateHiddenCalls"));
+    _log(QStringLiteral("reactivateHiddenCalls"));
 }
 
 void TableMobileWindow::hideCall(const QString &id)
@@ -208,13 +216,13 @@ void TableMobileWindow::addMessageWindow(const std::shared_ptr<IMsgWindow> &wind
     if (!window || _arrMsgWindows.contains(window))
         return;
     _arrMsgWindows.append(window);
-    _arrJournal.append(QStringLiteral("addMessageWindow"));
+    _log(QStringLiteral("addMessageWindow"));
 }
 
 void TableMobileWindow::removeMessageWindow(const std::shared_ptr<IMsgWindow> &window)
 {
     if (_arrMsgWindows.removeOne(window))
-        _arrJournal.append(QStringLiteral("removeMessageWindow"));
+        _log(QStringLiteral("removeMessageWindow"));
 }
 
 QMap<QString, std::shared_ptr<CallData>> TableMobileWindow::calls() const
@@ -223,6 +231,12 @@ QMap<QString, std::shared_ptr<CallData>> TableMobileWindow::calls() const
     for (const auto &card : _arrCalls)
         table.insert(card->data->ID(), card->data);
     return table;
+}
+
+std::shared_ptr<CallData> TableMobileWindow::call(const QString &id) const
+{
+    const CallCard *found = card(id);
+    return found ? found->data : nullptr;
 }
 
 QStringList TableMobileWindow::confs() const

@@ -54,6 +54,7 @@ public:
     void addMessageWindow(const std::shared_ptr<IMsgWindow> &window) override;
     void removeMessageWindow(const std::shared_ptr<IMsgWindow> &window) override;
     QMap<QString, std::shared_ptr<CallData>> calls() const override;
+    std::shared_ptr<CallData> call(const QString &id) const override;
     QStringList confs() const override;
     QMap<QString, QVariantMap> &pendingConfMembers() override { return _dictPendingConfMembers; }
     QList<std::shared_ptr<ConferenceGroupItemData>> allConfMembers() const override
@@ -68,7 +69,9 @@ public:
     const QList<std::shared_ptr<IMsgWindow>> &messageWindows() const { return _arrMsgWindows; }
     const QVariantMap &activation() const { return _objActivation; }
     bool isIntroduced() const { return _bolIntroduced; }
-    // One line per operation ("addCall 101", "deleteCall 101", "conferenceStatus 77 MEETMESTATUS" ...).
+    // One line per operation ("addCall 101", "deleteCall 101", "conferenceStatus 77 MEETMESTATUS" ...), the
+    // last JOURNAL_MAX of them.
+    static constexpr int JOURNAL_MAX = 200;
     const QStringList &journal() const { return _arrJournal; }
     // Hides a card as its close button does (the call stays live).
     void hideCall(const QString &id);
@@ -76,6 +79,7 @@ public:
 private:
     void _tick(CallCard *card);
     void _closePanel(const QString &key);
+    void _log(const QString &line);
 
     DeleteCallFn _funcDeleteCall;
     QVariantMap _objActivation;

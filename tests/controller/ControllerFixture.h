@@ -124,7 +124,7 @@ protected:
                 events.append({type, e.details()});
             });
         adapter = std::make_unique<MobileController>(
-            &stage, PackageInfo::thisBuild(), shell,
+            surfaceStage, PackageInfo::thisBuild(), shell,
             [this](const QUrl &, std::function<void(bool)> done) { done(internetUp); });
         adapter->initialize();
         Clock::instance().runDue();
@@ -213,17 +213,21 @@ protected:
         return waitUntil([&] { return count(MainEvent::ACCOUNT_LOGINS_COMPLETE) >= n; });
     }
 
-    // The settings file read back from disk as the store would type it.
+    // The settings file read back from disk as the store would type it, once a save that waits for the
+    // event loop's turn is written.
     std::optional<SaveData::BaseData> readBack() const
     {
+        if (adapter)
+            adapter->flush();
         return readStoredSettings(settingsPath(), SaveData::LOCK_KEY(), PlainSettings::Accept);
     }
 
     QTemporaryDir dir;
     RecordingShell shell;
     CtisimHarness sim;
-    QObject stage;
     bool internetUp = true; // what the reachability probe finds
+    // The adapter's stage: the core never draws on it, it only hands it to the surface factory.
+    Stage *surfaceStage = nullptr;
     std::unique_ptr<MobileController> adapter;
     QList<QPair<QString, QVariantMap>> events;
 };

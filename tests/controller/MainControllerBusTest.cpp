@@ -113,6 +113,20 @@ TEST_F(MainControllerBusTest, ChangingTheSelectedAccount)
     ASSERT_TRUE(back);
     EXPECT_EQ(back->accounts[0]->value("isSelected").toString(), "false");
     EXPECT_EQ(back->accounts[1]->value("isSelected").toString(), "true");
+
+    // An id that is missing or not a number names no account, not the first one.
+    ASSERT_EQ(office->ID(), 0);
+    for (const QVariantMap &details :
+         {QVariantMap{}, QVariantMap{{"accountID", "abc"}}, QVariantMap{{"accountID", ""}},
+          QVariantMap{{"accountID", QVariant()}}}) {
+        MainDispatcher::dispatchEvent(MainEvent(MainEvent::CHANGE_ACCOUNT, nullptr, details));
+        EXPECT_EQ(store()->selectedAccount(), home) << details.value("accountID").toString().toStdString();
+    }
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(count(MainEvent::ACCOUNT_CHANGED), 1);
+    // A numeric text is an id.
+    MainDispatcher::dispatchEvent(MainEvent(MainEvent::CHANGE_ACCOUNT, nullptr, {{"accountID", "0"}}));
+    EXPECT_EQ(store()->selectedAccount(), office);
 }
 
 TEST_F(MainControllerBusTest, CallCommandsReachTheServer)

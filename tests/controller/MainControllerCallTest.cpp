@@ -329,6 +329,80 @@ TEST_F(MainControllerCallTest, ACallOfAnUnknownAccountIsShownButNotLogged)
     EXPECT_EQ(store()->classAccounts().size(), 2);
 }
 
+TEST_F(MainControllerCallTest, ARepeatedStartKeepsOneCardThatALossEnds)
+{
+    const CtiCall call =
+        server().newCall(QStringLiteral("1001"), QStringLiteral("5557001"), QStringLiteral("Ann"));
+    server().callStart(call);
+    ASSERT_TRUE(waitCard(call));
+    const auto data = surface()->card(call.messagingRefNum)->data;
+    const QDateTime started = data->date();
+    server().status(call, QStringLiteral("CONNECT"), QStringLiteral("desk"));
+    ASSERT_TRUE(waitUntil([&] { return data->curStatus.value("status").toString() == "CONNECT"; }));
+    advance(5000);
+
+    // The same number again, now with a name the server learnt since, and once more as another kind.
+    CtiCall renamed = call;
+    renamed.contactInfo = QStringLiteral("Ann Lee");
+    server().callStart(renamed);
+    server().outboundStart(renamed);
+    ASSERT_TRUE(waitUntil([&] { return data->contactInfo() == "Ann Lee"; }));
+    settle();
+    EXPECT_EQ(surface()->callOrder(), QStringList{call.messagingRefNum});
+    EXPECT_EQ(surface()->card(call.messagingRefNum)->data, data) << "the live card keeps its call";
+    EXPECT_EQ(count(MainEvent::CALLS_STARTED), 3) << "every start is announced, a repeated one too";
+    EXPECT_EQ(MainData::ACTIVE_CALLS, 1);
+    EXPECT_EQ(data->date(), started);
+    EXPECT_EQ(data->curStatus.value("status").toString(), "CONNECT");
+    EXPECT_EQ(data->length, 6);
+
+    server().closeConnection();
+    ASSERT_TRUE(waitUntil([&] { return count(MainEvent::RECONNECT_SHOW) == 1; }));
+    EXPECT_TRUE(surface()->calls().isEmpty());
+    EXPECT_EQ(MainData::ACTIVE_CALLS, 0);
+    ASSERT_EQ(store()->dataCallLog().size(), 1);
+    EXPECT_EQ(store()->dataCallLog()[0]->value("contact").toString(), "Ann Lee");
+
+    // After the reconnect nothing of the dead call beats, and its late end logs nothing more.
+    advance(3000);
+    ASSERT_TRUE(waitUntil([&] { return count(MainEvent::RECONNECT_HIDE) == 1; }));
+    const int beats = received(QStringLiteral("CTIBEAT"));
+    advance(125'000);
+    settle();
+    EXPECT_EQ(received(QStringLiteral("CTIBEAT")), beats);
+    server().callEnd(call);
+    settle();
+    EXPECT_EQ(store()->dataCallLog().size(), 1);
+}
+
+TEST_F(MainControllerCallTest, ARepeatedMeetMeStartKeepsOneWaitingCardThatJoinsWithTheNewerRecord)
+{
+    const CtiCall waiting =
+        server().newCall(QStringLiteral("1001"), QStringLiteral("5552000"), QStringLiteral("Bob"));
+    server().meetMeStart(waiting);
+    ASSERT_TRUE(waitCard(waiting));
+    const auto data = surface()->card(waiting.messagingRefNum)->data;
+    CtiCall renamed = waiting;
+    renamed.contactInfo = QStringLiteral("Bob Ray");
+    server().meetMeStart(renamed);
+    ASSERT_TRUE(waitUntil([&] { return data->contactInfo() == "Bob Ray"; }));
+    settle();
+    EXPECT_EQ(surface()->callOrder(), QStringList{waiting.messagingRefNum});
+    EXPECT_EQ(MainData::ACTIVE_CALLS, 1);
+    EXPECT_EQ(surface()->pendingConfMembers().value(waiting.messagingRefNum).value("contactInfo").toString(),
+              "Bob Ray");
+
+    server().status(waiting, QStringLiteral("MEETMESTATUS"), QStringLiteral("77"), QStringLiteral("MOD"));
+    ASSERT_TRUE(waitUntil([&] { return surface()->allConfMembers().size() == 1; }));
+    EXPECT_TRUE(surface()->calls().isEmpty());
+    EXPECT_EQ(MainData::ACTIVE_CALLS, 0);
+    EXPECT_EQ(surface()->allConfMembers()[0]->objMeetMeStart.value("contactInfo").toString(), "Bob Ray");
+    server().callEnd(waiting);
+    ASSERT_TRUE(waitUntil([&] { return surface()->allConfMembers().isEmpty(); }));
+    EXPECT_TRUE(surface()->calls().isEmpty());
+    EXPECT_TRUE(store()->dataCallLog().isEmpty());
+}
+
 TEST_F(MainControllerCallTest, AConnectionLossEndsEveryLiveCallWithItsEntry)
 {
     const CtiCall a = server().newCall(QStringLiteral("1001"), QStringLiteral("5556001"));

@@ -1,9 +1,33 @@
+#include "controller/stage/AIRController.h"
+#include "data/AccountData.h"
 #include "data/MainData.h"
+#include "data/SettingsFile.h"
+#include "dispatcher/MainDispatcher.h"
+#include "platform/shell/AppShell.h"
+#include "platform/time/Clock.h"
+#include "support/TinyHttpServer.h"
 #include "util/AppConfig.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
 #include <cmath>
+
+namespace {
+QtMessageHandler g_previousHandler = nullptr;
+QStringList g_notes; // "category: message" of every note while a test listens
+
+void captureNote(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    g_notes.append(QString::fromLatin1(context.category) + QStringLiteral(": ") + message);
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+} // namespace
 
 class MainDataLogTest : public ::testing::Test {
 protected:
@@ -78,4 +102,58 @@ TEST_F(MainDataLogTest, InitialValuesAndConfiguredAddresses)
               QStringLiteral("http://127.0.0.1:8081/php/mail_frontend.php?action=LIST&dnis=<dnis>&pw=<pw>"));
     EXPECT_EQ(MainData::URL_EMAIL_LOG, config.logUrl);
     EXPECT_TRUE(MainData::URL_WC_AUDIO.contains(QStringLiteral("GetFile=<domainid>&ip=<systemip>")));
+}
+
+// The log is what passed over the link and nothing else: notes of password checks, of the settings file and
+// of stored files go to their logging categories, so they cannot push link lines out of the 200.
+TEST_F(MainDataLogTest, NotesOfChecksAndFilesStayOutOfTheLog)
+{
+    Clock::useManual();
+    MainDispatcher::reset();
+    AppConfig::setCurrent(AppConfig::generate("127.0.0.1", 7399, "http://127.0.0.1:1"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    g_notes.clear();
+    g_previousHandler = qInstallMessageHandler(captureNote);
+
+    TinyHttpServer http;
+    http.setAnswer(QStringLiteral("/php/checkpw2.php"), 200, "<response><result>PASS</result></response>");
+    for (const QString &address : {http.url(QStringLiteral("/php/checkpw2.php")),
+                                   QStringLiteral("http://127.0.0.1:1/php/checkpw2.php")}) {
+        MainData::URL_VALID_PASSWORD = address;
+        AccountData account(
+            std::make_shared<QVariantMap>(QVariantMap{{"username", "5551234"}, {"password", "s3cr3t-pw"}}), 0,
+            [] {});
+        bool done = false;
+        account.validate([&] { done = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+    }
+
+    {
+        QFile unreadable(dir.filePath(SettingsFile::FILE_NAME));
+        ASSERT_TRUE(unreadable.open(QIODevice::WriteOnly));
+        unreadable.write("not a settings file");
+    }
+    SettingsFile file(dir.path());
+    file.load();
+    EXPECT_FALSE(file.importXML(QStringLiteral("nor is this")));
+
+    AppShell shell;
+    shell.setStorageFolder(dir.path());
+    {
+        AIRController adapter(nullptr, {}, shell, [](const QUrl &, std::function<void(bool)>) {});
+        EXPECT_FALSE(adapter.saveFile(QStringLiteral("../outside.mp3"), "x"));
+    }
+    qInstallMessageHandler(g_previousHandler);
+    MainDispatcher::reset();
+
+    EXPECT_TRUE(MainData::LOG.isEmpty()) << MainData::LOG.join('\n').toStdString();
+    const QString notes = g_notes.join('\n');
+    EXPECT_EQ(g_notes.filter(QRegularExpression("^zdrvx\\.account: Password check of 5551234")).size(), 2)
+        << notes.toStdString();
+    EXPECT_FALSE(g_notes.filter(QRegularExpression("^zdrvx\\.settings: Imported settings")).isEmpty())
+        << notes.toStdString();
+    EXPECT_FALSE(g_notes.filter(QRegularExpression("^zdrvx\\.storage: saveFile refused")).isEmpty())
+        << notes.toStdString();
+    EXPECT_FALSE(notes.contains(QStringLiteral("s3cr3t"))) << "no password in a note either";
 }

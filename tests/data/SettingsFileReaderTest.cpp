@@ -81,6 +81,10 @@ TEST(SettingsFileReaderTest, StrictReaderAgreesWithTheGeneralReader)
         "<data><startSection>a]]>b</startSection></data>",
         "<data><startSection>a<!-- c -->b</startSection></data>",
         "<data><accounts><account username='1' password='2'/></accounts></data>",
+        // Entries whose fields are child elements, alone and beside attributes.
+        "<data><accounts><account><username>1</username><password>2</password></account></accounts></data>",
+        "<data><accounts><account username=\"1\"><password>2</password><x><y/></x></account></accounts>"
+        "<callLog><log callID=\"3\"><contact>A</contact></log></callLog></data>",
         "<data><accounts><account username=\"1\" username=\"2\"/></accounts></data>",
         "<data><accounts><account username=\"1\"password=\"2\"/></accounts></data>",
         "<data><accounts><account xmlns:a=\"u\" a:b=\"1\"/></accounts></data>",
@@ -105,6 +109,14 @@ TEST(SettingsFileReaderTest, StrictReaderAgreesWithTheGeneralReader)
         EXPECT_TRUE(sameData(SettingsFile::readTyped(text), SettingsFile::readTypedGeneral(text)));
     }
     EXPECT_TRUE(SettingsFile::readTyped(golden()).has_value());
+
+    // Fields written as child elements are the entry's fields.
+    const auto children = SettingsFile::readTyped(
+        "<data><accounts><account><username>1</username><password>2</password></account></accounts></data>");
+    ASSERT_TRUE(children);
+    ASSERT_EQ(children->accounts.size(), 1);
+    EXPECT_EQ(children->accounts[0]->value("username").toString(), "1");
+    EXPECT_EQ(children->accounts[0]->value("password").toString(), "2");
 }
 
 TEST(SettingsFileReaderTest, StrictReaderAgreesOnEveryOneCharacterChange)

@@ -1,5 +1,6 @@
 // The zdrvx binary against the ctisim binary: start, logins, a call into the stored call log, a server
-// restart, and the two ways a headless run ends (the server's EXIT, SIGTERM), each saving first.
+// restart, the two ways a headless run ends (the server's EXIT, SIGTERM), each saving first and ending
+// cleanly every time, and a connection loss under a thousand live calls.
 #include "data/SaveData.h"
 #include "data/SettingsFile.h"
 #include "support/CtisimHarness.h"
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -76,9 +78,13 @@ protected:
     {
         if (!waitForExit())
             return ::testing::AssertionFailure() << "still running";
-        if (app.exitStatus() != QProcess::NormalExit || app.exitCode() != 0)
-            return ::testing::AssertionFailure()
-                   << "ended with status " << app.exitStatus() << " and code " << app.exitCode();
+        // A sanitized build reports a fault of the ending (a use after free, a leak) on stderr.
+        const QByteArray errors = app.readAllStandardError();
+        const bool reported = errors.contains("Sanitizer") || errors.contains("runtime error:");
+        if (app.exitStatus() != QProcess::NormalExit || app.exitCode() != 0 || reported)
+            return ::testing::AssertionFailure() << "ended with status " << app.exitStatus() << " and code "
+                                                 << app.exitCode() << "\n"
+                                                 << errors.toStdString();
         return ::testing::AssertionSuccess();
     }
     // Sends SIGTERM and gives what the run left on disk; the file is removed first, so that what is read
@@ -191,6 +197,91 @@ TEST_F(AppTest, AfterTheServerRestartsItLogsInAgainAndSigtermLeavesACompleteFile
     EXPECT_EQ(saved->accounts[1]->value("username").toString(), "1002");
     EXPECT_EQ(saved->accounts[1]->value("nickname").toString(), "Home");
     expectOnlyLogged(*saved, {ref, "1001", "Office", "5559876"});
+}
+
+TEST_F(AppTest, ARepeatedCallStartLeavesOneCallThatALostLinkEnds)
+{
+    startApp();
+    ASSERT_TRUE(sim.waitForLog("<<< LOGI2\\|1002\\|", 10000));
+    const auto answer = sim.command(QStringLiteral("call 1001 5557001 Ann"));
+    ASSERT_TRUE(answer && answer->startsWith("ok "));
+    const QString ref = answer->mid(3).trimmed();
+    ASSERT_TRUE(sim.command(QStringLiteral("status %1 CONNECT desk").arg(ref)));
+    ASSERT_TRUE(sim.command(QStringLiteral("callstart %1").arg(ref)));
+    QTest::qWait(300);
+
+    // The lost link ends the call; a late end from the server after the reconnect finds nothing left.
+    const int before = static_cast<int>(sim.logLines().size());
+    ASSERT_TRUE(sim.command(QStringLiteral("drop")));
+    ASSERT_TRUE(sim.waitForLog("<<< LOGI\\d\\|1002\\|\\*+\\|", 20000, before));
+    QTest::qWait(300);
+    ASSERT_TRUE(sim.command(QStringLiteral("end %1").arg(ref)));
+    QTest::qWait(300);
+
+    const auto saved = savedOnSigterm();
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->callLog.size(), 1);
+    EXPECT_EQ(saved->callLog[0]->value("callID").toString(), ref);
+    EXPECT_EQ(saved->callLog[0]->value("account").toString(), "1001");
+}
+
+TEST_F(AppTest, EndingAgainAndAgainBySigtermOrExitIsCleanAndLeavesACompleteFile)
+{
+    // The ends of earlier builds crashed now and then in the teardown, after the file was written.
+    for (int run = 0; run < 10; ++run) {
+        const bool bySignal = run % 2 == 0;
+        SCOPED_TRACE(bySignal ? "SIGTERM" : "EXIT");
+        const int from = static_cast<int>(sim.logLines().size());
+        startApp();
+        ASSERT_TRUE(sim.waitForLog("<<< LOGI2\\|1002\\|", 10000, from));
+        const QString ref = callAndHangUp("1002", QStringLiteral("555%1").arg(1000 + run), "Ann");
+        ASSERT_FALSE(ref.isEmpty());
+        if (bySignal)
+            app.terminate();
+        else
+            ASSERT_TRUE(sim.command(QStringLiteral("exit")));
+        ASSERT_TRUE(endedCleanly()) << app.readAllStandardError().toStdString();
+        const auto saved = settings();
+        ASSERT_TRUE(saved);
+        ASSERT_EQ(saved->accounts.size(), 2);
+        ASSERT_EQ(saved->callLog.size(), run + 1);
+        EXPECT_EQ(saved->callLog.last()->value("callID").toString(), ref);
+    }
+}
+
+TEST_F(AppTest, ALossWithAThousandLiveCallsEndsThemWritesTheFileAndReconnectsWithoutAFreeze)
+{
+    startApp();
+    ASSERT_TRUE(sim.waitForLog("<<< LOGI2\\|1002\\|", 10000));
+    const auto started = sim.command(QStringLiteral("calls 1000 1001 5550000"), 10000);
+    ASSERT_TRUE(started && started->startsWith("ok ")) << started.value_or("no answer").toStdString();
+    QTest::qWait(500);
+
+    const int from = static_cast<int>(sim.logLines().size());
+    QElapsedTimer sinceLoss;
+    sinceLoss.start();
+    ASSERT_TRUE(sim.command(QStringLiteral("close")));
+    // The loss ends every call with its call-log entry; all of it reaches the disk at once.
+    qint64 writtenMs = -1;
+    while (sinceLoss.elapsed() < 15000) {
+        const auto saved = settings();
+        if (saved && saved->callLog.size() == 1000) {
+            writtenMs = sinceLoss.elapsed();
+            break;
+        }
+        QTest::qWait(50);
+    }
+    ASSERT_GE(writtenMs, 0) << "the call log never held the thousand calls";
+    EXPECT_LT(writtenMs, 4000);
+    // The reconnect comes 3 seconds after the loss, not after seconds of rewriting the file.
+    ASSERT_TRUE(sim.waitForLog("<<< LOGI1\\|1001\\|", 15000, from));
+    EXPECT_LT(sinceLoss.elapsed(), 8000);
+
+    app.terminate();
+    ASSERT_TRUE(endedCleanly());
+    const auto saved = settings();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->callLog.size(), 1000);
 }
 
 TEST_F(AppTest, ABadConfigurationIsRefusedWithOneLine)

@@ -2,6 +2,7 @@
 #include "model/ThemeModel.h"
 #include "data/ThemeData.h"
 #include "model/AssetModel.h"
+#include "util/AppConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,36 @@ TEST(ThemeModel, BuiltInThemeFillsEverything)
     EXPECT_EQ(ThemeData::COLOR_SUCCESS_HEX, QStringLiteral("#3dbe6b"));
     EXPECT_EQ(ThemeData::COLOR_FAIL_HEX, QStringLiteral("#e5484d"));
     EXPECT_TRUE(ThemeData::ZDRV_THEME);
-    EXPECT_FALSE(ThemeData::ABOUT_DATA.value("email").toString().isEmpty());
+    AssetModel::getInstance().reset();
+}
+
+// The built-in about record is the configuration's; a theme document's own record wins over it.
+TEST(ThemeModel, AboutRecordComesFromTheConfigurationUnlessTheThemeHasOne)
+{
+    const AppConfig saved = AppConfig::current();
+    AppConfig config = saved;
+    config.aboutUrl = QStringLiteral("https://maker.example/");
+    config.aboutSupport = QStringLiteral("+1 555 0100");
+    config.aboutEmail = QStringLiteral("help@maker.example");
+    config.aboutCopyright = QStringLiteral("(c) 2026 Maker, Inc.");
+    AppConfig::setCurrent(config);
+    ThemeModel::getInstance().initialize();
+    EXPECT_EQ(ThemeData::ABOUT_DATA, (QVariantMap{{"url", "https://maker.example/"},
+                                                  {"support", "+1 555 0100"},
+                                                  {"email", "help@maker.example"},
+                                                  {"copyright", "(c) 2026 Maker, Inc."}}));
+
+    ASSERT_TRUE(ThemeModel::getInstance().initialize(QByteArray(
+        "<t><theme color_text='102030'/><about url='u' support='s' email='e' copyright='c'/></t>")));
+    EXPECT_EQ(ThemeData::ABOUT_DATA,
+              (QVariantMap{{"url", "u"}, {"support", "s"}, {"email", "e"}, {"copyright", "c"}}));
+
+    // Without the configuration's keys every field is there and empty.
+    AppConfig::setCurrent(AppConfig{});
+    ThemeModel::getInstance().initialize();
+    EXPECT_EQ(ThemeData::ABOUT_DATA,
+              (QVariantMap{{"url", ""}, {"support", ""}, {"email", ""}, {"copyright", ""}}));
+    AppConfig::setCurrent(saved);
     AssetModel::getInstance().reset();
 }
 

@@ -1,5 +1,6 @@
 #include "support/TinyHttpServer.h"
 
+#include <QRegularExpression>
 #include <QTcpSocket>
 
 TinyHttpServer::TinyHttpServer()
@@ -23,7 +24,15 @@ void TinyHttpServer::serve(QTcpSocket *s)
 {
     QByteArray buf = s->property("request").toByteArray() + s->readAll();
     s->setProperty("request", buf);
-    if (!buf.contains("\r\n\r\n") || _silent)
+    const qsizetype headerEnd = buf.indexOf("\r\n\r\n");
+    if (headerEnd < 0 || _silent)
+        return;
+    // The answer waits for the whole body: closing with request bytes still coming would reset the
+    // connection before the client has read the answer.
+    static const QRegularExpression lengthHeader(QStringLiteral("\r\ncontent-length: *(\\d+)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    const auto length = lengthHeader.match(QString::fromLatin1(buf.left(headerEnd + 2)));
+    if (length.hasMatch() && buf.size() < headerEnd + 4 + length.captured(1).toLongLong())
         return;
     const QList<QByteArray> words = buf.left(buf.indexOf("\r\n")).split(' ');
     const QByteArray method = words.value(0);

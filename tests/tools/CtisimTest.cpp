@@ -21,6 +21,8 @@
 #include <cryptopp/filters.h>
 #include <cryptopp/modes.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 void pump(int ms)
@@ -741,6 +743,7 @@ TEST(CtisimProcessTest, WritesConfigurationsForChosenPortsAndRefusesBadOnes)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("c.ini"));
     QProcess w;
+    w.setChildProcessModifier([] { ::umask(022); });
     w.start(QStringLiteral(ZDRVX_CTISIM),
             {"--write-config", file, "--port", "17001", "--http-port", "18002"});
     ASSERT_TRUE(w.waitForFinished(10000));
@@ -750,6 +753,20 @@ TEST(CtisimProcessTest, WritesConfigurationsForChosenPortsAndRefusesBadOnes)
     ASSERT_TRUE(c) << error.toStdString();
     EXPECT_EQ(c->port, 17001);
     EXPECT_EQ(c->webBase, QStringLiteral("http://127.0.0.1:18002/php/"));
+
+    // The keys are for the owner alone, also where a file readable by others stood.
+    const auto mode = [&file] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    EXPECT_EQ(mode(), 0600);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    QProcess again;
+    again.setChildProcessModifier([] { ::umask(022); });
+    again.start(QStringLiteral(ZDRVX_CTISIM), {"--write-config", file});
+    ASSERT_TRUE(again.waitForFinished(10000));
+    EXPECT_EQ(again.exitCode(), 0);
+    EXPECT_EQ(mode(), 0600);
 
     QProcess bad;
     bad.start(QStringLiteral(ZDRVX_CTISIM), {"--config", dir.filePath(QStringLiteral("missing.ini"))});

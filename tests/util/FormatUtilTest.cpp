@@ -87,6 +87,43 @@ TEST(FormatUtilTest, DateZDRoundTripsEverySecondOfADayAndAcrossTheCentury)
     }
 }
 
+// The text names no zone: a wall-clock time the zone skips reads as the first time shown after the gap,
+// and one the zone shows twice reads as its first occurrence.
+TEST(FormatUtilTest, DateZDInClockChangeHours)
+{
+    const auto utc = [](int mo, int d, int h, int mi, int s) {
+        return QDateTime(QDate(2013, mo, d), QTime(h, mi, s), Qt::UTC);
+    };
+    struct Case {
+        const char *zone;
+        const char *text;
+        QDateTime utc;
+    } cases[] = {
+        // Eastern time: 02:00 to 03:00 skipped on 10 March 2013, 01:00 to 02:00 repeated on 3 November.
+        {"EST5EDT,M3.2.0,M11.1.0", "03/10/13 02:30:00AM", utc(3, 10, 7, 0, 0)},
+        {"EST5EDT,M3.2.0,M11.1.0", "03/10/13 02:00:00AM", utc(3, 10, 7, 0, 0)},
+        {"EST5EDT,M3.2.0,M11.1.0", "03/10/13 02:59:59AM", utc(3, 10, 7, 0, 0)},
+        {"EST5EDT,M3.2.0,M11.1.0", "03/10/13 01:59:59AM", utc(3, 10, 6, 59, 59)},
+        {"EST5EDT,M3.2.0,M11.1.0", "03/10/13 03:00:00AM", utc(3, 10, 7, 0, 0)},
+        {"EST5EDT,M3.2.0,M11.1.0", "03/10/13 03:00:01AM", utc(3, 10, 7, 0, 1)},
+        // After a winter time, so that nothing from the conversion before leans towards summer time.
+        {"EST5EDT,M3.2.0,M11.1.0", "11/03/13 03:00:00AM", utc(11, 3, 8, 0, 0)},
+        {"EST5EDT,M3.2.0,M11.1.0", "11/03/13 01:30:00AM", utc(11, 3, 5, 30, 0)},
+        {"EST5EDT,M3.2.0,M11.1.0", "11/03/13 01:59:59AM", utc(11, 3, 5, 59, 59)},
+        {"EST5EDT,M3.2.0,M11.1.0", "11/03/13 02:00:00AM", utc(11, 3, 7, 0, 0)},
+        {"EST5EDT,M3.2.0,M11.1.0", "11/03/13 12:59:59AM", utc(11, 3, 4, 59, 59)},
+        // A zone that springs forward at midnight: the day starts at 01:00.
+        {"BRT3BRST,M10.3.0/0,M2.3.0/0", "10/20/13 12:30:00AM", utc(10, 20, 3, 0, 0)},
+        // A half-hour change: 02:00 to 02:30 skipped.
+        {"LHST-10:30LHDT-11,M10.1.0,M4.1.0", "10/06/13 02:15:00AM", utc(10, 5, 15, 30, 0)},
+    };
+    for (const auto &c : cases) {
+        LocalZone zone(c.zone);
+        const QDateTime read = FormatUtil::formatToDateZD(QString::fromLatin1(c.text));
+        EXPECT_EQ(read.toUTC(), c.utc) << c.zone << " " << c.text;
+    }
+}
+
 TEST(FormatUtilTest, FormatTimer)
 {
     const std::pair<qint64, const char *> cases[] = {

@@ -25,6 +25,11 @@ const QColor ACCENT(0x4fb3e8);
 const QColor GREEN(0x3dbe6b);
 const QColor RED(0xe5484d);
 const QColor AMBER(0xf0b429);
+// The list icons sit on the white rows of the grids.
+const QColor PANEL(0xffffff);
+const QColor PANEL_TEXT(0x1e2631);
+const QColor PANEL_MUTED(0x7a8797);
+const QColor PANEL_ACCENT(0x2d7fd3);
 
 QString g_dir;
 bool g_ok = true;
@@ -175,13 +180,14 @@ void drawGlyph(QPainter &p, Kind kind, const QColor &c)
 QImage mailboxIcon(Kind kind, State state)
 {
     return canvas(22, 22, [&](QPainter &p) {
-        const QColor c = state == State::New ? TEXT : TEXT_LIGHT;
+        // Unread stands out in the text colour, read is muted, deleted fainter still.
+        const QColor c = state == State::New ? PANEL_TEXT : PANEL_MUTED;
         if (state == State::Del)
-            p.setOpacity(0.55);
+            p.setOpacity(0.5);
         drawGlyph(p, kind, c);
         p.setOpacity(1);
         if (state == State::New) { // unread: a green dot at the top right
-            p.setPen(QPen(SLATE, 1.2));
+            p.setPen(QPen(PANEL, 1.2));
             p.setBrush(GREEN);
             p.drawEllipse(QPointF(18, 4), 3.4, 3.4);
         } else if (state == State::Del) { // deleted: struck through in red
@@ -194,7 +200,7 @@ QImage mailboxIcon(Kind kind, State state)
 QImage directionIcon(bool outbound)
 {
     return canvas(22, 22, [&](QPainter &p) {
-        const QColor c = outbound ? GREEN : ACCENT;
+        const QColor c = outbound ? GREEN : PANEL_ACCENT;
         QPen pen(c, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         p.setPen(pen);
         // Outbound points up and right, inbound down and left.

@@ -110,11 +110,14 @@ QString CtiSim::help()
         "  call ACCOUNT NUMBER [NAME]     inbound call (CALLSTART), answers: ok REF\n"
         "  outbound ACCOUNT NUMBER [NAME] | fax ACCOUNT NUMBER [NAME] | faxout ACCOUNT NUMBER [NAME]\n"
         "  faxstart REF                   the live call becomes a fax\n"
+        "  callstart REF                  the call's CALLSTART once more (a repeated start)\n"
         "  meetme CONF ACCOUNT NUMBER:ROLE[,NUMBER:ROLE...]   answers: ok REF REF ...\n"
         "  status REF STATUS [EXTRA1 [EXTRA2]]\n"
         "  sequence REF STEP_MS STATUS[,STATUS...]\n"
         "  end REF | endstatus REF INFO | faxend REF [EXTRA] | nak REF\n"
         "  ring ACCOUNT NUMBER DURATION_MS [NAME]   a call that rings and hangs up by itself\n"
+        "  calls COUNT ACCOUNT NUMBER [ended]   COUNT inbound calls at once (ended: each rings,\n"
+        "                                 connects and ends), answers: ok FIRST_REF LAST_REF\n"
         "  makecallresult TEXT\n"
         "  scenario FILE | loggedin | received | help | quit");
 }
@@ -203,6 +206,28 @@ QString CtiSim::execute(const QString &input)
         return yes(true,
                    _server.scriptedInboundCall(words[1], words[2], restAfter(line, 4), ms).messagingRefNum);
     }
+    if (cmd == QLatin1String("calls") && words.size() >= 4) {
+        bool ok = false;
+        const int count = words[1].toInt(&ok);
+        if (!ok || count <= 0 || count > 100000)
+            return QStringLiteral("error bad count");
+        const bool ended = words.value(4) == QLatin1String("ended");
+        if (!_server.isConnected())
+            return yes(false);
+        QStringList refs;
+        for (int i = 0; i < count; ++i) {
+            const CtiCall c = _server.newCall(words[2], words[3]);
+            bool sent = _server.callStart(c);
+            if (ended)
+                sent = sent && _server.status(c, QStringLiteral("CALLING"), QStringLiteral("10.1.2.3")) &&
+                       _server.status(c, QStringLiteral("CONNECT")) && _server.callEnd(c);
+            if (!sent)
+                return yes(false);
+            if (i == 0 || i == count - 1)
+                refs << c.messagingRefNum;
+        }
+        return yes(true, refs.first() + QLatin1Char(' ') + refs.last());
+    }
     if (cmd == QLatin1String("meetme") && words.size() == 4) {
         QList<QPair<QString, QString>> members;
         for (const QString &m : words[3].split(',', Qt::SkipEmptyParts)) {
@@ -234,7 +259,8 @@ QString CtiSim::execute(const QString &input)
         return QStringLiteral("ok");
     }
     if ((cmd == QLatin1String("end") || cmd == QLatin1String("endstatus") || cmd == QLatin1String("faxend") ||
-         cmd == QLatin1String("nak") || cmd == QLatin1String("faxstart")) &&
+         cmd == QLatin1String("nak") || cmd == QLatin1String("faxstart") ||
+         cmd == QLatin1String("callstart")) &&
         words.size() >= 2) {
         const auto c = lookup(words[1]);
         if (!c)
@@ -247,6 +273,8 @@ QString CtiSim::execute(const QString &input)
             return yes(_server.faxEnd(*c, restAfter(line, 2)));
         if (cmd == QLatin1String("faxstart"))
             return yes(_server.faxStart(*c));
+        if (cmd == QLatin1String("callstart"))
+            return yes(_server.callStart(*c));
         return yes(_server.sendNak(*c));
     }
     if (cmd == QLatin1String("scenario") && words.size() == 2) {

@@ -6,6 +6,8 @@
 //        symbol NAME X Y [FRAME...]
 //        text X Y SIZE #rrggbb TEXT...
 
+#include "GalleryStates.h"
+
 #include "assets/Style.h"
 #include "assets/symbols/AssetSymbols.h"
 #include "platform/display/DisplayNode.h"
@@ -52,7 +54,9 @@ QImage renderSymbol(const QString &name, const QString &frame)
     const QRectF b = sym->contentBounds();
     const int margin = 24;
     Stage stage(int(std::ceil(b.width())) + 2 * margin, int(std::ceil(b.height())) + 2 * margin);
-    stage.setBackground(QColor::fromRgb(Style::Slate900));
+    // A drawing made to sit on a light panel names that panel's colour, so the gallery shows it there.
+    const QVariant backdrop = sym->property("galleryBackground");
+    stage.setBackground(backdrop.isValid() ? backdrop.value<QColor>() : QColor::fromRgb(Style::Slate900));
     stage.root()->addChild(sym);
     sym->setPos(std::round(margin - b.left()), std::round(margin - b.top()));
     return stage.render();
@@ -80,6 +84,9 @@ int runGallery(const QString &dir)
         for (const QString &l : labels)
             ok &= save(renderSymbol(name, l), QDir(dir).filePath(name + u'-' + l + QStringLiteral(".png")));
     }
+    // The views in the states their code brings about.
+    for (const GalleryState &state : galleryStates())
+        ok &= save(state.render(), QDir(dir).filePath(state.name + QStringLiteral(".png")));
     return ok ? 0 : 1;
 }
 

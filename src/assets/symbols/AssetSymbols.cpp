@@ -10,5 +10,11 @@ void registerAll()
     registerButtons();
     registerPanels();
     registerPreloaders();
+    registerTouchScroll();
+    registerToolTips();
+    registerDropDowns();
+    registerScrollBars();
+    registerDataGrids();
+    registerMain(); // after the preloaders: the overlay places their spinner
 }
 } // namespace AssetSymbols

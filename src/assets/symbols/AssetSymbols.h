@@ -8,4 +8,10 @@ void registerAll();
 void registerButtons();
 void registerPanels();
 void registerPreloaders();
+void registerTouchScroll();
+void registerToolTips();
+void registerDropDowns();
+void registerScrollBars();
+void registerDataGrids();
+void registerMain();
 } // namespace AssetSymbols

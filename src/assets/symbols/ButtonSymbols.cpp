@@ -1,9 +1,12 @@
 // "GenButton": the shared stretchable button. Parts: mcInside (mcLeft, mcStretch, mcRight, each
 // with the frames "green" and "red"), mcIcon (frames "delete", "save", "refresh") and txtLabel.
-// The right cap is drawn left of its origin, so it is placed at the button's right edge.
+// "InputField": the single-line text field. Parts: mcLeft, mcStretch, mcRight and txtInput.
+// Right caps are drawn left of their origin, so they are placed at the right edge.
 
-#include "assets/Style.h"
+#include "assets/style/GenButStyle.h"
+#include "assets/style/InputStyle.h"
 #include "assets/symbols/AssetSymbols.h"
+#include "platform/display/InputTextNode.h"
 #include "platform/display/SymbolLibrary.h"
 #include "platform/display/TextNode.h"
 
@@ -17,7 +20,8 @@ struct Shade {
 };
 Shade shadeOf(int frame)
 {
-    return frame == 2 ? Shade{Style::RedLight, Style::Red} : Shade{Style::GreenLight, Style::Green};
+    const GenButStyle &st = genButStyle();
+    return frame == 2 ? Shade{st.redTop, st.redBottom} : Shade{st.greenTop, st.greenBottom};
 }
 
 enum class Piece { Left, Stretch, Right };
@@ -25,9 +29,11 @@ enum class Piece { Left, Stretch, Right };
 DisplayNode *skinPiece(const QString &name, Piece piece)
 {
     auto *n = new DisplayNode(name);
+    n->setPixelSnapping(true); // the pieces meet without a seam wherever the button stands
     n->setFrames(kColours, [piece](DisplayNode &node, int frame) {
         const Shade s = shadeOf(frame);
-        const qreal h = Style::ButtonHeight, c = Style::ButtonCap, r = Style::RadiusButton;
+        const GenButStyle &st = genButStyle();
+        const qreal h = st.height, c = st.capWidth, r = st.radius;
         Graphics &g = node.graphics();
         g.clear();
         g.beginVerticalGradientFill({s.top, s.bottom}, {1, 1}, {0, 255}, 0, h);
@@ -49,9 +55,10 @@ DisplayNode *skinPiece(const QString &name, Piece piece)
 
 void drawIcon(DisplayNode &node, int frame)
 {
+    const GenButStyle &st = genButStyle();
     Graphics &g = node.graphics();
     g.clear();
-    g.lineStyle(2, Style::TextPrimary, 1);
+    g.lineStyle(st.iconStroke, st.icon, 1);
     QPainterPath p;
     switch (frame) {
     case 1: // delete: a bin
@@ -95,7 +102,7 @@ void drawIcon(DisplayNode &node, int frame)
         head.lineTo(9.6, 5.2);
         g.drawPath(p);
         g.lineStyle(-1);
-        g.beginFill(Style::TextPrimary);
+        g.beginFill(st.icon);
         g.drawPath(head);
         g.endFill();
         return;
@@ -112,26 +119,78 @@ DisplayNode *makeGenButton()
     auto *stretch = inside->addChild(skinPiece(QStringLiteral("mcStretch"), Piece::Stretch));
     auto *right = inside->addChild(skinPiece(QStringLiteral("mcRight"), Piece::Right));
 
+    const GenButStyle &st = genButStyle();
     auto *icon = new DisplayNode(QStringLiteral("mcIcon"), root);
     icon->setFrames({QStringLiteral("delete"), QStringLiteral("save"), QStringLiteral("refresh")}, drawIcon);
-    icon->setY(std::round((Style::ButtonHeight - Style::IconSize) / 2));
+    icon->setY(std::round((st.height - st.iconWidth) / 2));
 
     auto *label = new TextNode(QStringLiteral("txtLabel"), root);
-    label->setFont(Style::font(Style::TextButton, true));
-    label->setColor(QColor::fromRgb(Style::TextPrimary));
+    label->setFont(st.font());
+    label->setColor(QColor::fromRgb(st.text));
     label->setAutoSize(TextNode::AutoSize::Left);
     label->setMouseEnabled(false);
     label->setText(QStringLiteral("BUTTON"));
-    label->setX(15);
-    label->setY(std::round((Style::ButtonHeight - label->height()) / 2));
+    label->setX(st.edgePadding);
+    label->setY(std::round((st.height - label->height()) / 2));
 
     // As drawn: the skin stretched to fit the sample label and its icon.
     const qreal l = std::round(label->width());
-    icon->setX(15 + l + 5);
-    const qreal w = 15 + l + 5 + Style::IconSize + 15;
+    icon->setX(st.edgePadding + l + st.iconPadding);
+    const qreal w = st.edgePadding + l + st.iconPadding + st.iconWidth + st.edgePadding;
     stretch->setX(left->width());
-    stretch->setWidth(w - Style::ButtonCap * 2);
+    stretch->setWidth(w - st.capWidth * 2);
     right->setX(w);
+    root->setProperty("galleryBackground", QColor::fromRgb(Style::PanelWhite)); // sits on content panels
+    return root;
+}
+
+// An input skin piece: the frame colour as the outer shape, the fill inset by the frame width.
+DisplayNode *fieldPiece(const QString &name, Piece piece)
+{
+    const InputStyle &st = inputStyle();
+    auto *n = new DisplayNode(name);
+    n->setPixelSnapping(true);
+    const qreal h = st.height, c = st.capWidth, r = st.radius, f = st.frameWidth;
+    Graphics &g = n->graphics();
+    for (int layer = 0; layer < 2; ++layer) {
+        const qreal in = layer == 0 ? 0 : f;
+        g.beginFill(layer == 0 ? st.frame : st.fill);
+        switch (piece) {
+        case Piece::Left:
+            g.drawRoundRectComplex(in, in, c - in, h - 2 * in, r - in, 0, r - in, 0);
+            break;
+        case Piece::Stretch:
+            g.drawRect(0, in, 1, h - 2 * in);
+            break;
+        case Piece::Right:
+            g.drawRoundRectComplex(-c, in, c - in, h - 2 * in, 0, r - in, 0, r - in);
+            break;
+        }
+        g.endFill();
+    }
+    return n;
+}
+
+DisplayNode *makeInputField()
+{
+    const InputStyle &st = inputStyle();
+    auto *root = new DisplayNode;
+    auto *stretch = root->addChild(fieldPiece(QStringLiteral("mcStretch"), Piece::Stretch));
+    auto *right = root->addChild(fieldPiece(QStringLiteral("mcRight"), Piece::Right));
+    root->addChild(fieldPiece(QStringLiteral("mcLeft"), Piece::Left));
+    auto *input = new InputTextNode(QStringLiteral("txtInput"), root);
+    input->setFont(st.font());
+    input->setColor(QColor::fromRgb(st.text));
+    input->setHeight(st.textHeight);
+    input->setPos(st.padding, std::round((st.height - st.textHeight) / 2));
+
+    // As drawn: 200 wide.
+    const qreal w = 200;
+    stretch->setX(st.capWidth);
+    stretch->setWidth(w - 2 * st.capWidth);
+    right->setX(w);
+    input->setWidth(w - 2 * st.padding);
+    root->setProperty("galleryBackground", QColor::fromRgb(Style::PanelWhite));
     return root;
 }
 } // namespace
@@ -139,4 +198,5 @@ DisplayNode *makeGenButton()
 void AssetSymbols::registerButtons()
 {
     SymbolLibrary::getInstance().registerSymbol(QStringLiteral("GenButton"), makeGenButton);
+    SymbolLibrary::getInstance().registerSymbol(QStringLiteral("InputField"), makeInputField);
 }

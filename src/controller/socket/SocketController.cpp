@@ -93,7 +93,7 @@ void SocketController::restart()
 
 void SocketController::send(const QString &text)
 {
-    if (!_bolConnected || text.isEmpty() || !_blendSocket)
+    if (!_bolConnected || text.isNull() || !_blendSocket)
         return;
     MainData::addLog(LOG_SENDING + MainData::maskPassword(text));
     _blendSocket->send(text);

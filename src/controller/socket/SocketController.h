@@ -33,7 +33,8 @@ public:
     // Drops the current socket without any callback and connects a new one. The link counts as down
     // until the new socket connects.
     void restart();
-    // Logs and sends TEXT while the link is up; otherwise does nothing.
+    // Logs and sends TEXT while the link is up; otherwise does nothing. An empty text is logged and sends no
+    // packet; a null text is no message at all.
     void send(const QString &text);
     // Closes the current socket and reports it as closed by the server.
     void forceClose();

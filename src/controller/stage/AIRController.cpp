@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -18,7 +19,11 @@
 #define ZDRVX_VERSION ""
 #endif
 
-AIRController::AIRController(QObject *stage, const QByteArray &loaderInfo, AppShell &shell,
+namespace {
+Q_LOGGING_CATEGORY(lcStorage, "zdrvx.storage")
+} // namespace
+
+AIRController::AIRController(Stage *stage, const QByteArray &loaderInfo, AppShell &shell,
                              ReachabilityMonitor::Prober prober, QObject *parent)
     : StageController(stage, loaderInfo, shell, parent)
 {
@@ -66,6 +71,8 @@ void AIRController::detectSystem(const QString &maker, const QString &osName)
 
 void AIRController::exit()
 {
+    // The last state reaches the disk before the process ends, whichever way it ends.
+    flush();
     shell().exit();
 }
 
@@ -89,14 +96,14 @@ bool AIRController::saveFile(const QString &path, const QByteArray &bytes)
     const QString clean = QDir::cleanPath(path);
     if (clean.isEmpty() || clean == QLatin1String(".") || QDir::isAbsolutePath(clean) ||
         clean == QLatin1String("..") || clean.startsWith(QLatin1String("../"))) {
-        MainData::addLog(QStringLiteral("saveFile refused: ") + path);
+        qCWarning(lcStorage, "saveFile refused: %s", qPrintable(path));
         return false;
     }
     const QString full = shell().storagePath(clean);
     QDir().mkpath(QFileInfo(full).absolutePath());
     QSaveFile f(full);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        MainData::addLog(QStringLiteral("saveFile failed: ") + clean);
+        qCWarning(lcStorage, "saveFile failed: %s", qPrintable(clean));
         return false;
     }
     return true;
@@ -104,7 +111,12 @@ bool AIRController::saveFile(const QString &path, const QByteArray &bytes)
 
 void AIRController::save()
 {
-    _settingsFile->save();
+    _settingsFile->saveSoon();
+}
+
+bool AIRController::flush()
+{
+    return _settingsFile->flush();
 }
 
 void AIRController::exportSettings()

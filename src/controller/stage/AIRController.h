@@ -21,7 +21,7 @@ public:
     static inline const QString WINDOWS_7 = QStringLiteral("Windows 7");
 
     // prober: replaces the HTTP reachability probe (tests).
-    AIRController(QObject *stage, const QByteArray &loaderInfo, AppShell &shell,
+    AIRController(Stage *stage, const QByteArray &loaderInfo, AppShell &shell,
                   ReachabilityMonitor::Prober prober = {}, QObject *parent = nullptr);
     ~AIRController() override;
 
@@ -33,7 +33,7 @@ public:
     std::optional<CameraInfo> getCamera() const override;
     std::shared_ptr<IMsgWindow> generateMsgWindow(const std::shared_ptr<MessageData> &message) override;
     const QByteArray &loaderInfo() const override { return StageController::loaderInfo(); }
-    QObject *stage() const override { return StageController::stage(); }
+    Stage *stage() const override { return StageController::stage(); }
     SaveData *saveData() const override;
 
     bool isAppActive() const { return _bolAppActive; }
@@ -43,7 +43,10 @@ public:
     // Writes bytes as the whole file at a path relative to the private storage folder, creating
     // folders; a path that leaves the folder is refused.
     bool saveFile(const QString &path, const QByteArray &bytes);
+    // Every SAVE: the settings file is written once the event loop turns, with all changes made until then.
     void save();
+    // Writes a save that still waits for its turn and waits until the file is on disk.
+    bool flush();
     void exportSettings();
 
     // The cache file of a sound request, relative to the storage folder; empty when the sound is

@@ -13,6 +13,7 @@ class IMsgWindow;
 class MessageData;
 class QObject;
 class SaveData;
+class Stage;
 
 class IStageController {
 public:
@@ -32,8 +33,8 @@ public:
     virtual std::shared_ptr<IMsgWindow> generateMsgWindow(const std::shared_ptr<MessageData> &message) = 0;
     // The bytes of the application's packaged code, for the build-date reader.
     virtual const QByteArray &loaderInfo() const = 0;
-    // The root display surface.
-    virtual QObject *stage() const = 0;
+    // The root display surface (the core only hands it on).
+    virtual Stage *stage() const = 0;
     // The settings store, loaded from the settings file at construction.
     virtual SaveData *saveData() const = 0;
 };

@@ -5,7 +5,7 @@
 #include "dispatcher/MainDispatcher.h"
 #include "event/MainEvent.h"
 
-MobileController::MobileController(QObject *stage, const QByteArray &loaderInfo, AppShell &shell,
+MobileController::MobileController(Stage *stage, const QByteArray &loaderInfo, AppShell &shell,
                                    ReachabilityMonitor::Prober prober, QObject *parent)
     : AIRController(stage, loaderInfo, shell, std::move(prober), parent)
 {

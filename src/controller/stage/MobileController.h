@@ -13,7 +13,7 @@ public:
     using MsgWindowFactory = std::function<std::shared_ptr<IMsgWindow>(const std::shared_ptr<MessageData> &,
                                                                        const std::shared_ptr<AccountData> &)>;
 
-    MobileController(QObject *stage, const QByteArray &loaderInfo, AppShell &shell,
+    MobileController(Stage *stage, const QByteArray &loaderInfo, AppShell &shell,
                      ReachabilityMonitor::Prober prober = {}, QObject *parent = nullptr);
 
     void saveClose() override;

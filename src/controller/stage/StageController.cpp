@@ -2,7 +2,7 @@
 
 #include "data/MainData.h"
 
-StageController::StageController(QObject *stage, const QByteArray &loaderInfo, AppShell &shell,
+StageController::StageController(Stage *stage, const QByteArray &loaderInfo, AppShell &shell,
                                  QObject *parent)
     : QObject(parent), _stage(stage), _loaderInfo(loaderInfo), _shell(shell)
 {

@@ -11,17 +11,20 @@
 #include <functional>
 #include <memory>
 
+class Stage;
+
 class StageController : public QObject {
     Q_OBJECT
 public:
-    // stage: the root display surface; loaderInfo: the packaged-code bytes (PackageInfo::thisBuild()).
-    StageController(QObject *stage, const QByteArray &loaderInfo, AppShell &shell, QObject *parent = nullptr);
+    // stage: the root display surface, which outlives the adapter; loaderInfo: the packaged-code bytes
+    // (PackageInfo::thisBuild()).
+    StageController(Stage *stage, const QByteArray &loaderInfo, AppShell &shell, QObject *parent = nullptr);
     ~StageController() override;
 
     void initialize() {}
     void addTryClose(std::function<void()> hook) { _funcTryClose = std::move(hook); }
     const std::function<void()> &tryClose() const { return _funcTryClose; }
-    QObject *stage() const { return _stage; }
+    Stage *stage() const { return _stage; }
     const QByteArray &loaderInfo() const { return _loaderInfo; }
     virtual void exit() {}
 
@@ -29,7 +32,7 @@ public:
     const ForceClass &forceClass() const { return *_forceClass; }
 
 private:
-    QPointer<QObject> _stage;
+    Stage *_stage;
     QByteArray _loaderInfo;
     AppShell &_shell;
     std::function<void()> _funcTryClose;

@@ -1,12 +1,31 @@
 #include "platform/anim/Animator.h"
 
-#include <QDebug>
+#include <QGraphicsObject>
+#include <QLoggingCategory>
 #include <QMetaObject>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+Q_LOGGING_CATEGORY(lcTween, "zdrvx.tween")
+
+bool isAlpha(const QByteArray &name)
+{
+    return name == "alpha" || name == "autoAlpha";
+}
+
+// root itself, or an object below it by object parent (a node's filters) or by display-tree parent.
+bool isUnder(const QObject *object, const QObject *root, int depth = 0)
+{
+    if (!object || depth > 256)
+        return false;
+    if (object == root || isUnder(object->parent(), root, depth + 1))
+        return true;
+    const auto *item = qobject_cast<const QGraphicsObject *>(object);
+    return item && item->parentObject() != object->parent() && isUnder(item->parentObject(), root, depth + 1);
+}
+
 bool isNumeric(const QMetaType &type)
 {
     switch (type.id()) {
@@ -33,13 +52,23 @@ Animator &Animator::getInstance()
     return animator;
 }
 
-std::vector<Animator::Track> Animator::makeTracks(QObject *target, std::vector<TweenProp> &props)
+QByteArray Animator::overwriteKey(const QByteArray &name)
 {
+    return isAlpha(name) ? QByteArrayLiteral("alpha") : name;
+}
+
+std::vector<Animator::Track> Animator::makeTracks(QObject *target, std::vector<TweenProp> &props,
+                                                  bool roundAll, bool *ok)
+{
+    *ok = true;
     std::vector<Track> tracks;
     tracks.reserve(props.size());
     for (TweenProp &prop : props) {
         Track track;
         track.name = prop.name;
+        track.key = overwriteKey(prop.name);
+        // Opacity in whole numbers would only ever be 0 or 1.
+        track.round = !isAlpha(prop.name) && prop.round.value_or(roundAll);
         track.hasFrom = prop.hasFrom;
         track.from = prop.from;
         track.to = prop.to;
@@ -52,13 +81,15 @@ std::vector<Animator::Track> Animator::makeTracks(QObject *target, std::vector<T
             const QMetaProperty property = index >= 0 ? meta->property(index) : QMetaProperty();
             if (!property.isValid() || !property.isReadable() || !property.isWritable() ||
                 !isNumeric(property.metaType())) {
-                qWarning() << "Tween: no numeric property" << prop.name << "on" << meta->className();
-                continue;
+                qCCritical(lcTween) << "no numeric property" << prop.name << "on" << meta->className()
+                                    << target->objectName() << "- the tween is not made";
+                *ok = false;
+                return {};
             }
             track.property = property;
         }
         // The same name twice in one call: the later one wins.
-        std::erase_if(tracks, [&](const Track &t) { return t.name == track.name; });
+        std::erase_if(tracks, [&](const Track &t) { return t.key == track.key; });
         tracks.push_back(std::move(track));
     }
     return tracks;
@@ -75,7 +106,9 @@ TweenHandle Animator::add(std::shared_ptr<Anim> anim)
     const quint64 id = anim->id;
     if (anim->options.delayMs > 0) {
         anim->state = Anim::State::Waiting;
-        anim->delayTimer = Clock::instance().callLater(anim->options.delayMs, anim->target, [this, id] {
+        // Not bound to the target: Delay::cancelOf(target) must not strand a tween that waits (a tween
+        // whose target died is dropped when it would start).
+        anim->delayTimer = Clock::instance().callLater(anim->options.delayMs, nullptr, [this, id] {
             if (auto waiting = find(id); waiting && waiting->state == Anim::State::Waiting)
                 start(waiting);
         });
@@ -101,6 +134,10 @@ void Animator::start(const std::shared_ptr<Anim> &anim)
         return;
     }
     overwrite(*anim);
+    if (anim->state == Anim::State::Dead) {
+        compact();
+        return; // every property is run by a newer tween
+    }
     bool explicitFrom = false;
     for (Track &track : anim->tracks) {
         explicitFrom = explicitFrom || track.hasFrom;
@@ -126,23 +163,35 @@ void Animator::start(const std::shared_ptr<Anim> &anim)
     updateTicker();
 }
 
-void Animator::overwrite(const Anim &anim)
+void Animator::overwrite(Anim &anim)
 {
     if (anim.tracks.empty())
         return;
-    QList<QByteArray> names;
+    QList<QByteArray> mine;
     for (const Track &track : anim.tracks)
-        names.append(track.name);
-    for (const auto &other : _anims)
-        if (other.get() != &anim && other->state == Anim::State::Running && other->target == anim.target)
-            removeTracks(*other, names);
+        mine.append(track.key);
+    for (const auto &other : _anims) {
+        if (other.get() == &anim || other->state != Anim::State::Running || other->target != anim.target)
+            continue;
+        if (other->id < anim.id) {
+            removeTracks(*other, mine);
+        } else {
+            // A tween that waited for its delay yields to one made after it.
+            QList<QByteArray> theirs;
+            for (const Track &track : other->tracks)
+                theirs.append(track.key);
+            removeTracks(anim, theirs);
+            if (anim.state == Anim::State::Dead)
+                return;
+        }
+    }
 }
 
-void Animator::removeTracks(Anim &anim, const QList<QByteArray> &names)
+void Animator::removeTracks(Anim &anim, const QList<QByteArray> &keys)
 {
     if (anim.tracks.empty())
         return;
-    std::erase_if(anim.tracks, [&](const Track &t) { return names.contains(t.name); });
+    std::erase_if(anim.tracks, [&](const Track &t) { return keys.contains(t.key); });
     if (anim.tracks.empty())
         markDead(anim);
 }
@@ -165,14 +214,29 @@ void Animator::killOf(const QObject *target, const QList<QByteArray> *props)
 {
     if (!target)
         return;
+    QList<QByteArray> keys;
+    if (props)
+        for (const QByteArray &name : *props)
+            keys.append(overwriteKey(name));
     for (const auto &anim : _anims) {
         if (anim->state == Anim::State::Dead || anim->target != target)
             continue;
         if (props)
-            removeTracks(*anim, *props);
+            removeTracks(*anim, keys);
         else
             markDead(*anim);
     }
+    compact();
+    updateTicker();
+}
+
+void Animator::killTree(const QObject *root)
+{
+    if (!root)
+        return;
+    for (const auto &anim : _anims)
+        if (anim->state != Anim::State::Dead && anim->target && isUnder(anim->target, root))
+            markDead(*anim);
     compact();
     updateTicker();
 }
@@ -184,8 +248,9 @@ bool Animator::isTweening(const QObject *target, const QByteArray &prop) const
             continue;
         if (prop.isEmpty())
             return true;
+        const QByteArray key = overwriteKey(prop);
         for (const Track &track : anim->tracks)
-            if (track.name == prop)
+            if (track.key == key)
                 return true;
     }
     return false;
@@ -241,7 +306,7 @@ bool Animator::render(Anim &anim, double eased)
         if (!anim.target)
             return false;
         double value = track.path ? track.path(eased) : track.from + (track.to - track.from) * eased;
-        if (anim.options.round)
+        if (track.round)
             value = std::floor(value + 0.5);
         if (track.set)
             track.set(value);

@@ -18,6 +18,8 @@ class Animator {
 public:
     struct Track {
         QByteArray name;
+        QByteArray key; // what overwrite and kill go by: "autoAlpha" is "alpha"
+        bool round = false;
         QMetaProperty property; // valid unless custom
         std::function<double()> get;
         std::function<void(double)> set;
@@ -43,13 +45,17 @@ public:
 
     static Animator &getInstance();
 
-    // Makes the tracks of props for target; drops (with a warning) names the target cannot tween.
-    static std::vector<Track> makeTracks(QObject *target, std::vector<TweenProp> &props);
+    // Makes the tracks of props for target, rounded as props and roundAll say. A name the target
+    // cannot tween is an error (logged as critical): ok becomes false and no tween should be made.
+    static std::vector<Track> makeTracks(QObject *target, std::vector<TweenProp> &props, bool roundAll,
+                                         bool *ok);
+    static QByteArray overwriteKey(const QByteArray &name);
 
     TweenHandle add(std::shared_ptr<Anim> anim);
     void kill(quint64 id);
     bool isActive(quint64 id) const;
     void killOf(const QObject *target, const QList<QByteArray> *props);
+    void killTree(const QObject *root);
     bool isTweening(const QObject *target, const QByteArray &prop) const;
     int activeCount() const;
 
@@ -57,8 +63,8 @@ private:
     Animator() = default;
     std::shared_ptr<Anim> find(quint64 id) const;
     void start(const std::shared_ptr<Anim> &anim);
-    void overwrite(const Anim &anim);
-    void removeTracks(Anim &anim, const QList<QByteArray> &names);
+    void overwrite(Anim &anim);
+    void removeTracks(Anim &anim, const QList<QByteArray> &keys);
     void tick();
     // Sets every track at the eased progress; false when the target is gone.
     bool render(Anim &anim, double eased);

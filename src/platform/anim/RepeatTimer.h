@@ -1,6 +1,6 @@
 #pragma once
-// A repeating timer on the one clock (10 ms unless told otherwise), bound to an owner; it stops when
-// stopped, when the owner dies and when the timer itself is destroyed.
+// A repeating timer on the one clock (10 ms unless told otherwise), bound to an owner: the clock's timer
+// handle with a period. It stops when stopped, when the owner dies and when the timer itself is destroyed.
 
 #include "platform/time/Clock.h"
 
@@ -13,9 +13,6 @@ public:
     static constexpr qint64 defaultPeriodMs = 10;
 
     explicit RepeatTimer(qint64 periodMs = defaultPeriodMs) : _periodMs(std::max<qint64>(1, periodMs)) {}
-    ~RepeatTimer() { stop(); }
-    RepeatTimer(const RepeatTimer &) = delete;
-    RepeatTimer &operator=(const RepeatTimer &) = delete;
 
     // (Re)starts: the first tick comes one period from now.
     void start(const QObject *owner, std::function<void()> fn);
@@ -27,5 +24,5 @@ public:
 
 private:
     qint64 _periodMs;
-    Clock::TimerId _id = 0;
+    ClockTimer _timer;
 };

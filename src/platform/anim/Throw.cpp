@@ -16,7 +16,10 @@ TweenHandle Throw::to(QObject *target, TweenProp prop, const ThrowParams &params
     options.ease = Ease::linear();
     anim->options = std::move(options);
     std::vector<TweenProp> props{std::move(prop)};
-    anim->tracks = Animator::makeTracks(target, props);
+    bool ok = false;
+    anim->tracks = Animator::makeTracks(target, props, anim->options.round, &ok);
+    if (!ok)
+        return {};
     anim->prepare = [params, ease](Animator::Anim &a) {
         if (a.tracks.empty())
             return;

@@ -1,6 +1,6 @@
 #include "platform/anim/Ticker.h"
 
-#include <vector>
+#include <algorithm>
 
 Ticker &Ticker::getInstance()
 {
@@ -10,27 +10,35 @@ Ticker &Ticker::getInstance()
 
 Ticker::Id Ticker::add(const QObject *owner, std::function<void()> fn)
 {
-    const Id id = _nextId++;
-    _entries.emplace(id, Entry{owner, owner != nullptr, std::move(fn)});
+    const Id id = _frames.add(owner, std::move(fn));
     rearm();
     return id;
 }
 
 void Ticker::remove(Id id)
 {
-    _entries.erase(id);
+    _frames.remove(id);
     rearm();
 }
 
-bool Ticker::contains(Id id) const
+void Ticker::setFrameRate(int fps)
 {
-    return _entries.count(id) != 0;
+    fps = std::clamp(fps, 1, 240);
+    if (fps == _fps)
+        return;
+    _fps = fps;
+    _periodMs = 1000 / fps;
+    if (_beatId) {
+        Clock::instance().cancel(_beatId);
+        _beatId = 0;
+    }
+    rearm();
 }
 
 void Ticker::rearm()
 {
     Clock &clock = Clock::instance();
-    if (_entries.empty()) {
+    if (_frames.isEmpty()) {
         if (_beatId) {
             clock.cancel(_beatId);
             _beatId = 0;
@@ -39,27 +47,11 @@ void Ticker::rearm()
     }
     // A test may have swapped the clock under us: a beat id of the old clock is no longer pending.
     if (!_beatId || !clock.isPending(_beatId))
-        _beatId = clock.callEvery(frameMs, nullptr, [this] { beat(); });
+        _beatId = clock.callEvery(_periodMs, nullptr, [this] { beat(); });
 }
 
 void Ticker::beat()
 {
-    std::vector<Id> ids;
-    ids.reserve(_entries.size());
-    for (const auto &entry : _entries)
-        ids.push_back(entry.first);
-    for (Id id : ids) {
-        auto it = _entries.find(id);
-        if (it == _entries.end())
-            continue;
-        if (it->second.hasOwner && it->second.owner.isNull()) {
-            _entries.erase(it);
-            continue;
-        }
-        // A copy: the callback may remove itself.
-        auto fn = it->second.fn;
-        if (fn)
-            fn();
-    }
+    _frames.dispatch();
     rearm();
 }

@@ -33,7 +33,10 @@ TweenHandle Tween::to(QObject *target, qint64 durationMs, std::vector<TweenProp>
     anim->target = target;
     anim->durationMs = durationMs;
     anim->options = std::move(options);
-    anim->tracks = Animator::makeTracks(target, props);
+    bool ok = false;
+    anim->tracks = Animator::makeTracks(target, props, anim->options.round, &ok);
+    if (!ok)
+        return {};
     return Animator::getInstance().add(std::move(anim));
 }
 
@@ -54,7 +57,10 @@ TweenHandle Tween::along(QObject *target, qint64 durationMs, const QList<QPointF
     anim->target = target;
     anim->durationMs = durationMs;
     anim->options = std::move(options);
-    anim->tracks = Animator::makeTracks(target, props);
+    bool ok = false;
+    anim->tracks = Animator::makeTracks(target, props, anim->options.round, &ok);
+    if (!ok)
+        return {};
     if (anim->tracks.size() != 2) {
         anim->tracks.clear();
     } else {
@@ -85,6 +91,11 @@ void Tween::killOf(const QObject *target)
 void Tween::killOf(const QObject *target, const QList<QByteArray> &props)
 {
     Animator::getInstance().killOf(target, &props);
+}
+
+void Tween::killTree(const QObject *root)
+{
+    Animator::getInstance().killTree(root);
 }
 
 bool Tween::isTweening(const QObject *target, const QByteArray &prop)

@@ -17,6 +17,7 @@ void BitmapNode::setSmoothing(bool on)
 {
     _smooth = on;
     update();
+    redrawCaches();
 }
 
 QRectF BitmapNode::contentRect() const

@@ -1,19 +1,12 @@
 #include "platform/display/DisplayNode.h"
 
+#include "platform/anim/Ticker.h"
 #include "platform/display/FilterEffect.h"
 #include "platform/display/Stage.h"
 
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
-
-namespace display_detail {
-ListenerId nextListenerId()
-{
-    static ListenerId next = 1;
-    return next++;
-}
-} // namespace display_detail
 
 QPointF PointerEvent::localPos() const
 {
@@ -25,12 +18,15 @@ DisplayNode::DisplayNode(const QString &name, DisplayNode *parent)
     setObjectName(name);
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
+    // Moves and transforms reach itemChange, so that what a node masks follows it.
+    setFlag(ItemSendsGeometryChanges);
     if (parent)
         parent->addChild(this);
 }
 
 DisplayNode::~DisplayNode()
 {
+    stop();
     // Children go first, while this node is still whole, so none of them reaches a half-destroyed parent.
     const QList<DisplayNode *> kids = std::exchange(_children, {});
     for (DisplayNode *k : kids) {
@@ -188,6 +184,27 @@ QRectF DisplayNode::contentBounds() const
         const QRectF cb = c->contentBounds();
         if (cb.isNull())
             continue;
+        const QRectF m = c->mapRectToParent(cb);
+        r = r.isNull() ? m : r.united(m);
+    }
+    if (hasClip())
+        r = r.intersected(clipPath().boundingRect());
+    return r;
+}
+
+QRectF DisplayNode::paintedBounds() const
+{
+    QRectF r = contentRect();
+    for (const DisplayNode *c : _children) {
+        if (!c->isVisible())
+            continue;
+        QRectF cb = c->paintedBounds();
+        if (cb.isNull())
+            continue;
+        if (c->_effect) {
+            const int pad = c->_effect->padding();
+            cb.adjust(-pad, -pad, pad, pad);
+        }
         const QRectF m = c->mapRectToParent(cb);
         r = r.isNull() ? m : r.united(m);
     }
@@ -391,6 +408,16 @@ void DisplayNode::maskMoved()
 {
     prepareGeometryChange();
     update();
+    redrawCaches();
+}
+
+void DisplayNode::redrawCaches()
+{
+    for (DisplayNode *n = this; n; n = n->_parentNode)
+        if (n->_effect) {
+            n->prepareGeometryChange(); // its bounds are its subtree's
+            n->_effect->invalidate();
+        }
 }
 
 void DisplayNode::detachMaskTargets()
@@ -404,14 +431,41 @@ void DisplayNode::detachMaskTargets()
         }
 }
 
-QVariant DisplayNode::itemChange(GraphicsItemChange change, const QVariant &value)
+void DisplayNode::maskShapeChanged()
 {
-    if ((change == ItemPositionHasChanged || change == ItemTransformHasChanged ||
-         change == ItemRotationHasChanged) &&
-        !_maskTargets.isEmpty()) {
-        for (const QPointer<DisplayNode> &t : _maskTargets)
+    for (DisplayNode *n = this; n; n = n->_parentNode)
+        for (const QPointer<DisplayNode> &t : n->_maskTargets)
             if (t)
                 t->maskMoved();
+}
+
+QVariant DisplayNode::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    switch (change) {
+    case ItemPositionHasChanged:
+    case ItemTransformHasChanged:
+    case ItemRotationHasChanged:
+    case ItemScaleHasChanged:
+        if (_maskNode)
+            maskMoved(); // the clip is the mask seen from here
+        maskShapeChanged();
+        // A node's own image does not change when it moves or fades; its ancestors' images do.
+        if (_parentNode)
+            _parentNode->redrawCaches();
+        break;
+    case ItemOpacityHasChanged:
+    case ItemVisibleHasChanged:
+    case ItemZValueHasChanged:
+        if (_parentNode)
+            _parentNode->redrawCaches();
+        break;
+    case ItemChildAddedChange:
+    case ItemChildRemovedChange:
+        maskShapeChanged();
+        redrawCaches();
+        break;
+    default:
+        break;
     }
     if (change == ItemParentHasChanged && !value.value<QGraphicsItem *>() && _parentNode) {
         // Reparented away by Qt directly: keep the child list true.
@@ -473,13 +527,16 @@ void DisplayNode::updateEffect()
     const QList<DisplayFilter *> fs = filters();
     if (fs.isEmpty() && !_cacheAsBitmap) {
         if (_effect) {
+            prepareGeometryChange();
             _effect = nullptr;
             setGraphicsEffect(nullptr);
+            redrawCaches();
         }
         return;
     }
     if (!_effect) {
-        _effect = new FilterEffect;
+        prepareGeometryChange();
+        _effect = new FilterEffect(this);
         setGraphicsEffect(_effect);
     }
     _effect->setFilters(fs);
@@ -513,38 +570,25 @@ QImage DisplayNode::renderArea(const QRectF &localRect, qreal scale) const
 
 void DisplayNode::renderSubtree(QPainter *painter, const DisplayNode *node, bool withOwnFilters)
 {
-    const QList<DisplayFilter *> fs = node->filters();
-    if (withOwnFilters && !fs.isEmpty()) {
-        // Draw the subtree into a padded device-space image, filter it, put it back.
-        int pad = 0;
-        for (DisplayFilter *f : fs)
-            pad += f->padding();
-        const QTransform world = painter->worldTransform();
-        const QRect dev = world.mapRect(node->contentBounds()).toAlignedRect().adjusted(-pad, -pad, pad, pad);
-        if (dev.isEmpty())
-            return;
-        QImage img(dev.size(), QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        {
-            QPainter p(&img);
-            p.setRenderHints(painter->renderHints());
-            p.setWorldTransform(world * QTransform::fromTranslate(-dev.left(), -dev.top()));
-            renderSubtree(&p, node, false);
-        }
-        for (DisplayFilter *f : fs)
-            f->apply(img);
-        painter->save();
-        painter->resetTransform();
-        painter->drawImage(dev.topLeft(), img);
-        painter->restore();
+    if (withOwnFilters && node->_effect) {
+        // The same image the live window shows, made once and reused.
+        node->_effect->drawCached(painter);
         return;
     }
     painter->save();
     if (node->hasClip())
         painter->setClipPath(node->clipPath(), Qt::IntersectClip);
-    node->paintContent(painter);
+    if (node->_pixelSnapping) {
+        painter->save();
+        node->snapPainter(painter);
+        node->paintContent(painter);
+        painter->restore();
+    } else {
+        node->paintContent(painter);
+    }
     for (QGraphicsItem *item : node->childItems()) {
-        if (!item->isVisible() || item->opacity() <= 0)
+        // Its own visibility: a subtree drawn while an ancestor hides it (behind a still image) draws whole.
+        if (!item->isVisibleTo(node) || item->opacity() <= 0)
             continue;
         painter->save();
         painter->setOpacity(painter->opacity() * item->opacity());
@@ -574,16 +618,27 @@ void DisplayNode::contentChanged()
 {
     prepareGeometryChange();
     update();
-    for (const QPointer<DisplayNode> &t : _maskTargets)
-        if (t)
-            t->maskMoved();
-    if (_parentNode) {
-        // A mask may be a descendant of the node that draws its shape.
-        for (DisplayNode *n = _parentNode; n; n = n->_parentNode)
-            for (const QPointer<DisplayNode> &t : n->_maskTargets)
-                if (t)
-                    t->maskMoved();
-    }
+    redrawCaches();
+    maskShapeChanged();
+}
+
+void DisplayNode::setPixelSnapping(bool on)
+{
+    if (on == _pixelSnapping)
+        return;
+    _pixelSnapping = on;
+    update();
+    redrawCaches();
+}
+
+void DisplayNode::snapPainter(QPainter *painter) const
+{
+    const QTransform w = painter->worldTransform();
+    if (!_pixelSnapping || w.type() > QTransform::TxScale)
+        return; // rotated or sheared: there is no pixel grid to meet
+    const qreal dx = std::floor(w.dx() + 0.5) - w.dx();
+    const qreal dy = std::floor(w.dy() + 0.5) - w.dy();
+    painter->setWorldTransform(w * QTransform::fromTranslate(dx, dy));
 }
 
 QRectF DisplayNode::contentRect() const
@@ -599,6 +654,8 @@ void DisplayNode::paintContent(QPainter *painter) const
 
 QRectF DisplayNode::boundingRect() const
 {
+    if (_effect)
+        return _effect->sourceBounds();
     QRectF r = contentRect();
     if (hasClip()) {
         const QRectF c = clipPath().boundingRect();
@@ -618,7 +675,14 @@ QPainterPath DisplayNode::shape() const
 
 void DisplayNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
+    if (!_pixelSnapping) {
+        paintContent(painter);
+        return;
+    }
+    painter->save();
+    snapPainter(painter);
     paintContent(painter);
+    painter->restore();
 }
 
 // ---------------------------------------------------------------- frames
@@ -653,4 +717,18 @@ bool DisplayNode::gotoFrame(const QString &label)
 {
     const int i = int(_frameLabels.indexOf(label));
     return !label.isEmpty() && i >= 0 && gotoFrame(i + 1);
+}
+
+void DisplayNode::play()
+{
+    if (_playId || totalFrames() < 2)
+        return;
+    _playId =
+        Ticker::getInstance().add(this, [this] { gotoFrame(_frame >= totalFrames() ? 1 : _frame + 1); });
+}
+
+void DisplayNode::stop()
+{
+    if (_playId)
+        Ticker::getInstance().remove(std::exchange(_playId, 0));
 }

@@ -72,6 +72,9 @@ public:
     virtual void setHeight(qreal h);
     // Own drawing and visible children, in local coordinates (clipped by a mask).
     QRectF contentBounds() const;
+    // What the subtree paints: contentBounds() widened by the reach of the descendants' filters (not
+    // of this node's own).
+    QRectF paintedBounds() const;
 
     // --- coordinates
     QPointF localToGlobal(const QPointF &p) const { return mapToScene(p); }
@@ -87,6 +90,9 @@ public:
     void setMouseChildren(bool on) { _mouseChildren = on; }
     bool handCursor() const { return _handCursor; }
     void setHandCursor(bool on) { _handCursor = on; }
+    // A double click clicks once; keys that are tapped quickly ask for a click on each of its presses.
+    bool doubleClickClicksTwice() const { return _clickTwice; }
+    void setDoubleClickClicksTwice(bool on) { _clickTwice = on; }
     // Own content under a local point: fills (also transparent ones), lines, text boxes, bitmaps.
     virtual bool hitContent(const QPointF &local) const;
     // The node that takes the pointer at a stage point in this subtree, honouring the pointer flags.
@@ -132,6 +138,9 @@ public:
     // Draws the subtree once into a bitmap and reuses it until something inside changes.
     void setCacheAsBitmap(bool on);
     bool cacheAsBitmap() const { return _cacheAsBitmap; }
+    // Something this node shows changed: the cached and filtered images of it and of its ancestors are
+    // made again at their next drawing. Nodes call it for their own changes (contentChanged() does).
+    void redrawCaches();
 
     // A still image of this subtree in its own coordinates (without its own position and alpha),
     // covering contentBounds(); origin (optional) receives the image's top-left in local units.
@@ -141,6 +150,10 @@ public:
     // --- drawing
     Graphics &graphics();
     bool hasGraphics() const { return _graphics && !_graphics->isEmpty(); }
+    // Draws the node's own content at whole device pixels, so that the pieces of a skin meet without a
+    // seam wherever the skin stands.
+    bool pixelSnapping() const { return _pixelSnapping; }
+    void setPixelSnapping(bool on);
 
     // --- frames (symbols): labels[i] names frame i + 1 ("" for an unlabelled frame)
     using FrameFn = std::function<void(DisplayNode &, int frame)>;
@@ -152,6 +165,10 @@ public:
     bool hasFrame(const QString &label) const { return _frameLabels.contains(label); }
     bool gotoFrame(int frame);
     bool gotoFrame(const QString &label);
+    // Steps through the frames once per displayed frame, from the last back to the first, until stop().
+    void play();
+    void stop();
+    bool isPlaying() const { return _playId != 0; }
 
     // QGraphicsItem
     QRectF boundingRect() const override;
@@ -172,12 +189,16 @@ private:
     void applyScale();
     void updateEffect();
     void maskMoved();
+    // This node or a descendant of it changed shape: repaints whatever this node or an ancestor masks.
+    void maskShapeChanged();
     void detachMaskTargets();
+    void snapPainter(QPainter *painter) const;
 
     DisplayNode *_parentNode = nullptr;
     QList<DisplayNode *> _children;
     qreal _scaleX = 1, _scaleY = 1;
-    bool _mouseEnabled = true, _mouseChildren = true, _handCursor = false;
+    bool _mouseEnabled = true, _mouseChildren = true, _handCursor = false, _clickTwice = false;
+    bool _pixelSnapping = false;
     std::map<PointerType, std::unique_ptr<ListenerList<PointerEvent &>>> _listeners;
     std::unique_ptr<Graphics> _graphics;
     QPointer<DisplayNode> _maskNode;
@@ -190,4 +211,5 @@ private:
     QStringList _frameLabels;
     FrameFn _frameFn;
     int _frame = 0;
+    quint64 _playId = 0;
 };

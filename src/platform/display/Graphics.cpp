@@ -99,12 +99,20 @@ void Graphics::drawRoundRect(qreal x, qreal y, qreal w, qreal h, qreal ellipseW,
 void Graphics::drawRoundRectComplex(qreal x, qreal y, qreal w, qreal h, qreal tl, qreal tr, qreal bl,
                                     qreal br)
 {
-    // Radii larger than half a side would make the corners cross.
-    const qreal lim = std::max<qreal>(0, std::min(w, h) / 2);
-    tl = std::clamp(tl, 0.0, lim);
-    tr = std::clamp(tr, 0.0, lim);
-    bl = std::clamp(bl, 0.0, lim);
-    br = std::clamp(br, 0.0, lim);
+    // Two corners on one side may together take that side's length and no more: each corner shrinks
+    // by the tighter of its two sides, so one big corner beside square ones keeps its full radius.
+    w = std::max<qreal>(0, w);
+    h = std::max<qreal>(0, h);
+    tl = std::max<qreal>(0, tl);
+    tr = std::max<qreal>(0, tr);
+    bl = std::max<qreal>(0, bl);
+    br = std::max<qreal>(0, br);
+    auto fit = [](qreal side, qreal a, qreal b) { return a + b > side ? side / (a + b) : 1.0; };
+    const qreal top = fit(w, tl, tr), bottom = fit(w, bl, br), left = fit(h, tl, bl), right = fit(h, tr, br);
+    tl *= std::min(top, left);
+    tr *= std::min(top, right);
+    bl *= std::min(bottom, left);
+    br *= std::min(bottom, right);
     QPainterPath p;
     p.moveTo(x + tl, y);
     p.lineTo(x + w - tr, y);

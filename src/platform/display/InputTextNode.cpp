@@ -46,6 +46,7 @@ InputTextNode::InputTextNode(const QString &name, DisplayNode *parent) : Display
     f.setPixelSize(14);
     _edit->setFont(f);
     connect(_edit, &QLineEdit::textEdited, this, [this](const QString &t) { emit changed(t); });
+    connect(_edit, &QLineEdit::returnPressed, this, &InputTextNode::enter);
     applyStyle();
     setWidth(_boxW);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // An editable single-line text field over a QLineEdit: password bullets, allowed characters,
-// tab order, keyboard focus, change notices and a soft-keyboard request.
+// tab order, keyboard focus, change and Enter notices and a soft-keyboard request. It takes the
+// pointer only where the stage's hit test finds it (not under a covering node).
 
 #include "platform/display/DisplayNode.h"
 
@@ -48,6 +49,7 @@ public:
 
 signals:
     void changed(const QString &text); // the user changed the text
+    void enter();                      // the user pressed Enter in the field
     void focusIn();
     void focusOut();
 

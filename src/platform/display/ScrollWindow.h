@@ -26,6 +26,14 @@ public:
     void setWindowSize(qreal width, qreal height);
     qreal windowWidth() const { return _w; }
     qreal windowHeight() const { return _h; }
+    // Limits the still image to the window and band units of content above and below it (0, the
+    // default: the whole content), so that tall content is never drawn whole. A refresh that finds the
+    // window within half a band of the image's edge takes the image again around the window, keeping
+    // what it shares with the image before and drawing only the parts of the content that reach the rest.
+    void setStillBand(qreal band);
+    qreal stillBand() const { return _band; }
+    // The part of the content the still image covers, in content coordinates (empty in live mode).
+    QRectF stillArea() const { return _mode == Mode::Snapshot ? _stillArea : QRectF(); }
     // While listening (snapshot mode only) the window itself takes presses over its area.
     void setListening(bool on);
     bool isListening() const { return _listening; }
@@ -38,10 +46,15 @@ public:
 
 private:
     void clipLive();
+    void takeStill(bool keepShared = false);
+    QImage renderBand(const QRect &area, bool keepShared) const;
+    QRectF windowInContent() const;
 
     QPointer<DisplayNode> _content;
     BitmapNode *_image = nullptr;
     QPointF _imageOrigin; // top-left of the image in content coordinates
+    QRectF _stillArea;
+    qreal _band = 0;
     Mode _mode = Mode::Live;
     qreal _w, _h;
     bool _listening = false;

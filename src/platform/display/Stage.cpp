@@ -1,6 +1,10 @@
 #include "platform/display/Stage.h"
 
+#include "platform/anim/Ticker.h"
 #include "platform/display/DisplayNode.h"
+#include "platform/display/InputTextNode.h"
+#include "platform/display/WidgetNode.h"
+#include "platform/shell/AppShell.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -21,7 +25,7 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *e) override
     {
         relay([&] { _stage->pointerPress(e->scenePos(), e->button(), e->modifiers()); },
-              [&] { QGraphicsScene::mousePressEvent(e); });
+              [&] { pressWidgets(e, [&] { QGraphicsScene::mousePressEvent(e); }); });
     }
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *e) override
     {
@@ -42,7 +46,7 @@ protected:
                 else
                     _stage->pointerPress(e->scenePos(), e->button(), e->modifiers());
             },
-            [&] { QGraphicsScene::mouseDoubleClickEvent(e); });
+            [&] { pressWidgets(e, [&] { QGraphicsScene::mouseDoubleClickEvent(e); }); });
     }
     void keyPressEvent(QKeyEvent *e) override
     {
@@ -51,6 +55,20 @@ protected:
     }
 
 private:
+    // Qt would hand a press to the topmost field under the pointer whatever covers it; a field takes
+    // the press only where the stage's own hit test (pointer flags, covering nodes) finds it. A press
+    // that no field takes drops the focus, as a press on empty space does.
+    template <typename Base> void pressWidgets(QGraphicsSceneMouseEvent *e, Base base)
+    {
+        DisplayNode *hit = _stage->hitTarget(e->scenePos());
+        if (mouseGrabberItem() || qobject_cast<InputTextNode *>(hit) || qobject_cast<WidgetNode *>(hit)) {
+            base();
+            return;
+        }
+        e->accept();
+        if (!stickyFocus())
+            setFocusItem(nullptr, Qt::MouseFocusReason);
+    }
     // Our listeners may delete the stage (and this scene); Qt then gets nothing more.
     template <typename Ours, typename Base> void relay(Ours ours, Base base)
     {
@@ -98,6 +116,11 @@ Stage::Stage(int width, int height, QObject *parent)
     _scene->setSceneRect(0, 0, _width, _height);
     _root = new DisplayNode(QStringLiteral("root"));
     _scene->addItem(_root);
+    // The shell's rate (60 active, 1 inactive) drives every stage and the frame ticker.
+    AppShell &shell = AppShell::instance();
+    connect(&shell, &AppShell::frameRateChanged, this, &Stage::setFrameRate);
+    _frameRate = std::clamp(shell.frameRate(), 1, 240);
+    Ticker::getInstance().setFrameRate(_frameRate);
 }
 
 Stage::~Stage()
@@ -150,6 +173,7 @@ void Stage::setBackground(const QColor &c)
 void Stage::setFrameRate(int fps)
 {
     fps = std::clamp(fps, 1, 240);
+    Ticker::getInstance().setFrameRate(fps);
     if (fps == _frameRate)
         return;
     _frameRate = fps;
@@ -197,6 +221,7 @@ void Stage::pointerPress(const QPointF &pos, Qt::MouseButton button, Qt::Keyboar
         return;
     _down = true;
     _pressTarget = target;
+    _doublePress = false;
     ev.type = PointerType::Press;
     bubble(ev, target);
     if (!self)
@@ -214,6 +239,7 @@ void Stage::pointerRelease(const QPointF &pos, Qt::MouseButton button, Qt::Keybo
     _down = false;
     QPointer<DisplayNode> target = hitTarget(pos);
     QPointer<DisplayNode> pressed = std::exchange(_pressTarget, {});
+    const bool doublePress = std::exchange(_doublePress, false);
     PointerEvent ev;
     ev.type = PointerType::Release;
     ev.stagePos = pos;
@@ -228,7 +254,7 @@ void Stage::pointerRelease(const QPointF &pos, Qt::MouseButton button, Qt::Keybo
     PointerEvent sev = ev;
     if (!_release.dispatch(sev) || !self)
         return;
-    if (pressed && target && pressed->containsNode(target)) {
+    if (pressed && target && pressed->containsNode(target) && (!doublePress || clicksTwice(pressed))) {
         PointerEvent cev = ev;
         cev.type = PointerType::Click;
         cev.target = pressed;
@@ -266,6 +292,7 @@ void Stage::pointerDoubleClick(const QPointF &pos, Qt::KeyboardModifiers mods)
     pointerPress(pos, Qt::LeftButton, mods);
     if (!self)
         return;
+    _doublePress = true; // its release clicks only a node that asks for a click on every press
     DisplayNode *target = hitTarget(pos);
     PointerEvent ev;
     ev.type = PointerType::DoubleClick;
@@ -274,6 +301,14 @@ void Stage::pointerDoubleClick(const QPointF &pos, Qt::KeyboardModifiers mods)
     ev.button = Qt::LeftButton;
     ev.modifiers = mods;
     bubble(ev, target);
+}
+
+bool Stage::clicksTwice(const DisplayNode *pressed)
+{
+    for (const DisplayNode *n = pressed; n; n = n->parentNode())
+        if (n->doubleClickClicksTwice())
+            return true;
+    return false;
 }
 
 void Stage::keyPress(int key, const QString &text, Qt::KeyboardModifiers mods)

@@ -38,6 +38,7 @@ public:
     QColor background() const { return _background; }
     void setBackground(const QColor &c);
 
+    // Frames per second of the surface and of the frame ticker; follows the shell's rate.
     int frameRate() const { return _frameRate; }
     void setFrameRate(int fps);
 
@@ -84,6 +85,7 @@ private:
     void bubble(PointerEvent &ev, DisplayNode *from);
     void updateOver(DisplayNode *target);
     void updateCursor(DisplayNode *target);
+    static bool clicksTwice(const DisplayNode *pressed);
 
     class Scene;
     class View;
@@ -96,6 +98,7 @@ private:
     QPointF _pointer;
     QPointer<DisplayNode> _pressTarget;
     bool _down = false;
+    bool _doublePress = false;               // the press now down is the second of a double click
     QList<QPointer<DisplayNode>> _overChain; // deepest first
     Qt::CursorShape _cursor = Qt::ArrowCursor;
     ListenerList<PointerEvent &> _press, _release, _move;

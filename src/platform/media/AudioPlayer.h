@@ -19,7 +19,8 @@ public:
     virtual void setSource(const QUrl &url) = 0;
     // Loads from bytes in memory (kept by the player); onLoaded or onFailed follows.
     virtual void setData(const QByteArray &bytes) = 0;
-    // Plays from the beginning; a player that is still loading starts once it can.
+    // Plays from the beginning; a player that is still loading starts once it can. After onFailed it
+    // loads its source again first.
     virtual void play() = 0;
     // Stops and rewinds; onEnded is not called.
     virtual void stop() = 0;

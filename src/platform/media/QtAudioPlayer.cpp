@@ -13,6 +13,11 @@ void QtAudioPlayer::selectBackend()
 QtAudioPlayer::QtAudioPlayer()
 {
     selectBackend();
+    makePlayer();
+}
+
+void QtAudioPlayer::makePlayer()
+{
     _player = new QMediaPlayer(this);
     _output = new QAudioOutput(this);
     _player->setAudioOutput(_output);
@@ -20,6 +25,17 @@ QtAudioPlayer::QtAudioPlayer()
             [this](QMediaPlayer::MediaStatus s) { onStatus(int(s)); });
     connect(_player, &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error, const QString &text) { fail(text); });
+}
+
+void QtAudioPlayer::replacePlayer()
+{
+    // A pipeline that has failed does not recover: the next playback gets a new one.
+    disconnect(_player, nullptr, this, nullptr);
+    _player->stop();
+    _player->setSourceDevice(nullptr);
+    _player->deleteLater();
+    _output->deleteLater();
+    makePlayer();
 }
 
 QtAudioPlayer::~QtAudioPlayer()
@@ -32,6 +48,7 @@ QtAudioPlayer::~QtAudioPlayer()
 void QtAudioPlayer::setSource(const QUrl &url)
 {
     _loaded = _failed = false;
+    _url = url;
     if (!url.isValid() || url.isEmpty()) {
         fail(QStringLiteral("no address"));
         return;
@@ -57,8 +74,16 @@ void QtAudioPlayer::setData(const QByteArray &bytes)
 
 void QtAudioPlayer::play()
 {
-    if (_failed)
-        return;
+    if (_failed) {
+        // A failure ends only the playback it hit: this one starts over from the source.
+        replacePlayer();
+        if (_buffer)
+            setData(QByteArray(_buffer->data()));
+        else
+            setSource(_url);
+        if (_failed)
+            return;
+    }
     _wantPlay = true;
     if (_loaded)
         startPlayback();

@@ -26,6 +26,8 @@ public:
     static void selectBackend();
 
 private:
+    void makePlayer();
+    void replacePlayer();
     void onStatus(int status);
     void startPlayback();
     void fail(const QString &reason);
@@ -33,6 +35,7 @@ private:
     QMediaPlayer *_player = nullptr;
     QAudioOutput *_output = nullptr;
     QBuffer *_buffer = nullptr;
+    QUrl _url;
     bool _loaded = false;
     bool _failed = false;
     bool _wantPlay = false;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
@@ -57,6 +58,20 @@ QString AppShell::storageFolder() const
 QString AppShell::storagePath(const QString &relative) const
 {
     return QDir(storageFolder()).filePath(relative);
+}
+
+bool AppShell::makePrivateFolder(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(QDir::cleanPath(QDir(path).absolutePath()));
+    if (info.isDir())
+        return true;
+    if (!QDir().mkpath(info.absolutePath()))
+        return false;
+    // Made with its mode at once, never readable by others for a moment; a folder made meanwhile will do.
+    return QDir().mkdir(info.absoluteFilePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
+           QFileInfo(info.absoluteFilePath()).isDir();
 }
 
 bool AppShell::isBrowsable(const QUrl &url)
@@ -150,8 +165,10 @@ void AppShell::watchWindow(QWindow *window)
         disconnect(_window, nullptr, this, nullptr);
     _window = window;
     _windowShown = false;
-    if (window)
-        connect(window, &QWindow::visibilityChanged, this, [this] { update(); });
+    // No window: nothing is followed and nothing reported (the application is ending).
+    if (!window)
+        return;
+    connect(window, &QWindow::visibilityChanged, this, [this] { update(); });
     update();
 }
 

@@ -32,6 +32,9 @@ public:
     void setStorageFolder(const QString &folder) { _storageFolder = folder; }
     // The absolute path of a path relative to the storage folder.
     QString storagePath(const QString &relative) const;
+    // Makes a folder that holds secrets, with its missing parents: the folder itself is made for its owner
+    // alone (0700); one that exists is left as it is. False when it cannot be made.
+    static bool makePrivateFolder(const QString &path);
 
     // Opens a web page or a mail link in the system browser; other schemes are refused.
     virtual bool openUrl(const QUrl &url);
@@ -55,7 +58,13 @@ public:
     virtual QList<QRect> screenAreas() const;
 
     // The stage: aligned at its top-left corner without scaling, ticking at frameRate.
-    virtual void setFrameRate(int fps) { _frameRate = fps; }
+    virtual void setFrameRate(int fps)
+    {
+        if (fps == _frameRate)
+            return;
+        _frameRate = fps;
+        emit frameRateChanged(fps);
+    }
     int frameRate() const { return _frameRate; }
     void setStageTopLeftNoScale() { _topLeftNoScale = true; }
     bool isStageTopLeftNoScale() const { return _topLeftNoScale; }
@@ -69,13 +78,15 @@ public:
     virtual void exit(int code = 0);
 
     // Follows a window: hidden, minimised or the application suspended is "deactivated"; shown
-    // again is "activated". Losing the keyboard focus to another window is neither.
+    // again is "activated". Losing the keyboard focus to another window is neither. None stops following
+    // without a report.
     void watchWindow(QWindow *window);
     bool isActive() const { return _active; }
 
 signals:
     void activated();
     void deactivated();
+    void frameRateChanged(int fps);
 
 protected:
     // Sets the state and signals a change (tests and platform glue).

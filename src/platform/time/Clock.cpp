@@ -4,9 +4,7 @@
 
 namespace {
 Clock *g_clock = nullptr;
-// Ids stay unique across clock swaps in tests, so a stale id never cancels someone else's call.
-quint64 g_nextId = 1;
-}
+} // namespace
 
 Clock &Clock::instance()
 {
@@ -59,33 +57,52 @@ Clock::TimerId Clock::callEvery(qint64 periodMs, const QObject *owner, std::func
 
 Clock::TimerId Clock::schedule(qint64 delayMs, qint64 period, const QObject *owner, std::function<void()> fn)
 {
-    const TimerId id = g_nextId++;
-    Entry e;
-    e.due = nowMs() + delayMs;
-    e.period = period;
-    e.owner = owner;
-    e.hasOwner = owner != nullptr;
-    e.fn = std::move(fn);
-    e.seq = _nextSeq++;
-    _queue.emplace(std::make_pair(e.due, e.seq), id);
-    _entries.emplace(id, std::move(e));
+    // Ids come from the one callback registry, unique across clock swaps in tests, so a stale id never
+    // cancels someone else's call.
+    const TimerId id = _calls.add(owner, std::move(fn));
+    if (!id)
+        return 0;
+    Timing t;
+    t.due = nowMs() + delayMs;
+    t.period = period;
+    t.seq = _nextSeq++;
+    _queue.emplace(std::make_pair(t.due, t.seq), id);
+    _timing.emplace(id, t);
     rearm();
     return id;
 }
 
-void Clock::cancel(TimerId id)
+void Clock::drop(TimerId id)
 {
-    auto it = _entries.find(id);
-    if (it == _entries.end())
+    auto it = _timing.find(id);
+    if (it == _timing.end())
         return;
     _queue.erase(std::make_pair(it->second.due, it->second.seq));
-    _entries.erase(it);
+    _timing.erase(it);
+}
+
+void Clock::cancel(TimerId id)
+{
+    _calls.remove(id);
+    drop(id);
     rearm();
 }
 
-bool Clock::isPending(TimerId id) const { return _entries.count(id) != 0; }
+void Clock::cancelOf(const QObject *owner)
+{
+    for (TimerId id : _calls.removeOwner(owner))
+        drop(id);
+    rearm();
+}
 
-int Clock::pendingCount() const { return int(_entries.size()); }
+int Clock::pendingOf(const QObject *owner) const
+{
+    return int(_calls.idsOf(owner).size());
+}
+
+bool Clock::isPending(TimerId id) const { return _timing.count(id) != 0; }
+
+int Clock::pendingCount() const { return int(_timing.size()); }
 
 qint64 Clock::msToNext() const
 {
@@ -111,30 +128,24 @@ void Clock::runUntil(qint64 until)
             break;
         const TimerId id = first->second;
         _queue.erase(first);
-        auto it = _entries.find(id);
-        if (it == _entries.end())
+        auto it = _timing.find(id);
+        if (it == _timing.end())
             continue;
         if (_manual && due > _manualNow)
             _manualNow = due;
-        Entry &e = it->second;
-        if (e.hasOwner && e.owner.isNull()) {
-            _entries.erase(it);
-            continue;
-        }
-        std::function<void()> fn;
-        if (e.period > 0) {
+        Timing &t = it->second;
+        const bool repeating = t.period > 0;
+        if (repeating) {
             // Re-queue before running so the callback may cancel its own timer.
             // Real time skips beats missed while the loop was busy instead of bursting.
-            e.due = _manual ? due + e.period : std::max(due + e.period, nowMs());
-            e.seq = _nextSeq++;
-            _queue.emplace(std::make_pair(e.due, e.seq), id);
-            fn = e.fn;
+            t.due = _manual ? due + t.period : std::max(due + t.period, nowMs());
+            t.seq = _nextSeq++;
+            _queue.emplace(std::make_pair(t.due, t.seq), id);
         } else {
-            fn = std::move(e.fn);
-            _entries.erase(it);
+            _timing.erase(it);
         }
-        if (fn)
-            fn();
+        if (!_calls.call(id, !repeating) && repeating)
+            drop(id); // its owner died
     }
     if (_manual && until > _manualNow)
         _manualNow = until;
@@ -156,24 +167,22 @@ void Clock::rearm()
 
 void Clock::onTimer() { runUntil(nowMs()); }
 
-void ClockTimer::start(qint64 delayMs, std::function<void()> fn)
+void ClockTimer::start(const QObject *owner, qint64 delayMs, std::function<void()> fn)
 {
     stop();
-    _id = Clock::instance().callLater(delayMs, nullptr, std::move(fn));
+    _id = Clock::instance().callLater(delayMs, owner, std::move(fn));
 }
 
-void ClockTimer::startRepeating(qint64 periodMs, std::function<void()> fn)
+void ClockTimer::startRepeating(const QObject *owner, qint64 periodMs, std::function<void()> fn)
 {
     stop();
-    _id = Clock::instance().callEvery(periodMs, nullptr, std::move(fn));
+    _id = Clock::instance().callEvery(periodMs, owner, std::move(fn));
 }
 
 void ClockTimer::stop()
 {
-    if (_id) {
-        Clock::instance().cancel(_id);
-        _id = 0;
-    }
+    if (_id)
+        Clock::instance().cancel(std::exchange(_id, 0));
 }
 
 bool ClockTimer::isActive() const { return _id && Clock::instance().isPending(_id); }

@@ -3,20 +3,22 @@
 // Real time in the application (one Qt timer, armed only while something is scheduled);
 // manual time in tests, moved on with advance().
 
+#include "platform/callback/CallbackList.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include <functional>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 class Clock : public QObject {
     Q_OBJECT
 public:
-    using TimerId = quint64;
+    using TimerId = CallbackId;
 
     // The process-wide clock. Real unless useManual() was called first.
     static Clock &instance();
@@ -33,12 +35,16 @@ public:
     QDateTime currentDateTime() const;
 
     // Runs fn once after delayMs (0: at the next tick / next advance). When owner is given and is
-    // destroyed first, fn never runs.
+    // destroyed first, fn never runs. An empty fn schedules nothing (0). For a call that is re-armed,
+    // cancelled or dies with its holder, use a ClockTimer.
     TimerId callLater(qint64 delayMs, const QObject *owner, std::function<void()> fn);
     // Runs fn every periodMs (at least 1) until cancelled or the owner dies.
     TimerId callEvery(qint64 periodMs, const QObject *owner, std::function<void()> fn);
     // Cancels a scheduled call; unknown or finished ids are ignored. Safe inside a callback.
     void cancel(TimerId id);
+    // Cancels every call bound to owner (a view's clear()); how many are bound to it now.
+    void cancelOf(const QObject *owner);
+    int pendingOf(const QObject *owner) const;
     bool isPending(TimerId id) const;
     // Number of calls scheduled now (an idle process has none).
     int pendingCount() const;
@@ -53,15 +59,13 @@ public:
 
 private:
     explicit Clock(bool manual, const QDateTime &start);
-    struct Entry {
+    struct Timing {
         qint64 due = 0;
         qint64 period = 0; // 0: single shot
-        QPointer<const QObject> owner;
-        bool hasOwner = false;
-        std::function<void()> fn;
         quint64 seq = 0;
     };
     TimerId schedule(qint64 delayMs, qint64 period, const QObject *owner, std::function<void()> fn);
+    void drop(TimerId id);
     void runUntil(qint64 until);
     void rearm();
     void onTimer();
@@ -71,24 +75,43 @@ private:
     qint64 _manualNow = 0;
     QDateTime _start;
     quint64 _nextSeq = 1;
-    std::unordered_map<TimerId, Entry> _entries;
+    CallbackList<> _calls; // the callbacks with their owners, by id
+    std::unordered_map<TimerId, Timing> _timing;
     std::multimap<std::pair<qint64, quint64>, TimerId> _queue; // (due, seq) -> id
     QTimer _timer;
 };
 
-// A re-armable single-shot or repeating timer owned by one object: start() cancels what was
-// scheduled before, and the destructor cancels it, so nothing calls back into a destroyed owner.
+// The one timer handle on the clock: a re-armable single-shot or repeating call. start() cancels what
+// was scheduled before; with an owner the call never runs once the owner is gone; the handle's
+// destructor cancels it, so nothing calls back into whoever holds it. Movable, not copyable.
 class ClockTimer {
 public:
     ClockTimer() = default;
     ~ClockTimer() { stop(); }
+    ClockTimer(ClockTimer &&o) noexcept : _id(std::exchange(o._id, 0)) {}
+    ClockTimer &operator=(ClockTimer &&o) noexcept
+    {
+        if (this != &o) {
+            stop();
+            _id = std::exchange(o._id, 0);
+        }
+        return *this;
+    }
     ClockTimer(const ClockTimer &) = delete;
     ClockTimer &operator=(const ClockTimer &) = delete;
 
-    void start(qint64 delayMs, std::function<void()> fn);
-    void startRepeating(qint64 periodMs, std::function<void()> fn);
+    void start(qint64 delayMs, std::function<void()> fn) { start(nullptr, delayMs, std::move(fn)); }
+    void start(const QObject *owner, qint64 delayMs, std::function<void()> fn);
+    void startRepeating(qint64 periodMs, std::function<void()> fn)
+    {
+        startRepeating(nullptr, periodMs, std::move(fn));
+    }
+    void startRepeating(const QObject *owner, qint64 periodMs, std::function<void()> fn);
     void stop();
     bool isActive() const;
+    // The same, in the words of a delayed call.
+    void cancel() { stop(); }
+    bool isPending() const { return isActive(); }
 
 private:
     Clock::TimerId _id = 0;

@@ -5,10 +5,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QUrl>
 
 namespace {
+Q_LOGGING_CATEGORY(lcSound, "zdrvx.sound")
+
 bool isWebAddress(const QUrl &u)
 {
     const QString s = u.scheme().toLower();
@@ -191,9 +194,19 @@ void SmartSound::onFailed(const QString &reason)
 {
     if (_bolFailed)
         return;
+    // Sound data that has loaded (a sound from memory always has) is good: the failure was the playback's
+    // (a busy or lost audio device). Only this playback ends, without its complete actions; the next play
+    // tries again.
+    if (_bolSoundLoaded) {
+        if (_bolPlaying)
+            qCWarning(lcSound) << "playback failed:" << reason;
+        _bolPlaying = false;
+        return;
+    }
     _bolFailed = true;
     emit failed(reason);
-    // Whoever waits for the end of a requested playback is released rather than left hanging.
+    // Whoever waits for the end of a playback requested before the load failed is released rather than
+    // left hanging.
     if (_bolPlaying)
         onEnded();
 }

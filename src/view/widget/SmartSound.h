@@ -45,7 +45,8 @@ public:
     bool isPlayOnLoad() const { return _bolPlayOnLoad; }
     bool isPlaying() const { return _bolPlaying; }
     bool isLoaded() const { return _bolSoundLoaded && _bolBytesLoaded; }
-    // The load failed (bad address, no answer, unplayable data); the sound stays silent.
+    // The load failed (bad address, no answer, unplayable data); the sound stays silent. A playback that
+    // fails once the sound has loaded only ends itself.
     bool isFailed() const { return _bolFailed; }
     const QByteArray &rawData() const { return _rawData; }
 

@@ -15,6 +15,12 @@
 
 #include <stdexcept>
 
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 namespace {
 
 using loopback::settle;
@@ -148,13 +154,16 @@ TEST_F(SocketControllerTest, SendLogsWithThePasswordMaskedAndOnlyWhileConnected)
     const QString login = QStringLiteral("LOGI1|5551234567|s3cr3t|1.0  Linux|date|LOGGEDIN|");
     controller.send(login);
     controller.send(QString());
+    // An empty message is logged as handed over, and no packet goes out for it.
+    controller.send(QStringLiteral(""));
     ASSERT_TRUE(waitFor([&] { return receivedTexts().size() == 1; }));
     settle();
     EXPECT_EQ(receivedTexts(), QList<QByteArray>{login.toLatin1()});
-    ASSERT_EQ(MainData::LOG.size(), 2);
+    ASSERT_EQ(MainData::LOG.size(), 3);
     EXPECT_EQ(MainData::LOG[1], QStringLiteral(">>>>>>>> SENDING: LOGI1|5551234567|") +
                                     MainData::LOG_PASSWORD_MASK +
                                     QStringLiteral("|1.0  Linux|date|LOGGEDIN|"));
+    EXPECT_EQ(MainData::LOG[2], QStringLiteral(">>>>>>>> SENDING: "));
     EXPECT_FALSE(MainData::LOG.join('\n').contains(QStringLiteral("s3cr3t")));
 }
 
@@ -190,6 +199,36 @@ TEST_F(SocketControllerTest, RestartFromInsideTheDataCallbackStopsReadingTheOldS
     EXPECT_EQ(records.size(), 1);
     EXPECT_EQ(closed, 0);
 }
+
+#ifdef Q_OS_LINUX
+// A server that goes silent or a half-open link must end in an error; the options are read back from the
+// connected socket itself.
+TEST_F(SocketControllerTest, TheConnectedLinkIsProbedWithTcpKeepalive)
+{
+    startConnected();
+    const int fd = int(controller.socket()->socketDescriptor());
+    ASSERT_GE(fd, 0);
+    const auto option = [fd](int level, int name) {
+        int value = -1;
+        socklen_t size = sizeof value;
+        return getsockopt(fd, level, name, &value, &size) == 0 ? value : -1;
+    };
+    EXPECT_EQ(option(SOL_SOCKET, SO_KEEPALIVE), 1);
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPIDLE), 60);
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPINTVL), 10);
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPCNT), 3);
+
+    // A new socket after a restart is probed as well.
+    controller.restart();
+    ASSERT_TRUE(peer.accept());
+    ASSERT_TRUE(waitFor([&] { return connected == 2; }));
+    const int again = int(controller.socket()->socketDescriptor());
+    int value = 0;
+    socklen_t size = sizeof value;
+    ASSERT_EQ(getsockopt(again, SOL_SOCKET, SO_KEEPALIVE, &value, &size), 0);
+    EXPECT_EQ(value, 1);
+}
+#endif
 
 TEST_F(SocketControllerTest, ForceCloseReportsAClose)
 {

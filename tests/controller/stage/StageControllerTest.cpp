@@ -4,6 +4,7 @@
 #include "controller/stage/MobileController.h"
 #include "data/MainData.h"
 #include "data/SaveData.h"
+#include "data/SettingsFile.h"
 #include "dispatcher/MainDispatcher.h"
 #include "event/MainEvent.h"
 #include "model/AssetModel.h"
@@ -192,8 +193,11 @@ TEST_F(StageControllerTest, SaveExportAndActiveHandlers)
     AIRController a(nullptr, {}, shell, prober);
     QFile::remove(settingsPath());
     MainDispatcher::dispatchEvent(MainEvent(MainEvent::SAVE));
+    EXPECT_FALSE(QFile::exists(settingsPath())) << "written once the event loop turns";
+    EXPECT_TRUE(a.settingsFile().isSavePending());
+    EXPECT_TRUE(a.flush());
     const QByteArray written = readAll(settingsPath());
-    EXPECT_FALSE(written.isEmpty()) << "SAVE writes the file before the dispatch returns";
+    EXPECT_FALSE(written.isEmpty()) << "SAVE writes the file";
 
     MainDispatcher::dispatchEvent(MainEvent(MainEvent::EXPORT_ALL_SETTINGS));
     ASSERT_EQ(shell.dialogs.size(), 1);

@@ -1,6 +1,7 @@
 #include "platform/anim/Delay.h"
 #include "platform/anim/RepeatTimer.h"
 #include "platform/anim/Ticker.h"
+#include "platform/anim/Tween.h"
 #include "platform/time/Clock.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +22,10 @@ protected:
 TEST_F(DelayTest, RunsOnceAtItsTimeUnlessCancelled)
 {
     std::vector<qint64> ran;
-    DelayedCall kept = Delay::call(&owner, 500, [&] { ran.push_back(clock->nowMs()); });
-    DelayedCall dropped = Delay::call(&owner, 300, [&] { ran.push_back(-1); });
-    Delay::call(nullptr, 0, [&] { ran.push_back(clock->nowMs()); });
+    DelayedCall kept, dropped;
+    kept.start(&owner, 500, [&] { ran.push_back(clock->nowMs()); });
+    dropped.start(&owner, 300, [&] { ran.push_back(-1); });
+    Delay::call(nullptr, 0, [&] { ran.push_back(clock->nowMs()); }); // nothing to keep: it runs anyway
     EXPECT_TRUE(kept.isPending());
     dropped.cancel();
     dropped.cancel(); // twice is harmless
@@ -78,6 +80,52 @@ TEST_F(DelayTest, DiesWithItsOwnerAndCancelsByOwner)
     EXPECT_EQ(calls, 100);
     EXPECT_EQ(clock->pendingCount(), 0);
     EXPECT_EQ(Delay::pendingOf(&other), 0);
+}
+
+TEST_F(DelayTest, CancelOfTakesEveryCallAndTimerOfTheOwnerButNoTween)
+{
+    // A view's clear(): its fire-and-forget calls, its kept calls and its timers go; its own held calls
+    // also go when the view (their holder) goes.
+    int calls = 0;
+    QObject other;
+    DelayedCall kept;
+    RepeatTimer repeat;
+    ClockTimer heartbeat;
+    Delay::call(&owner, 100, [&] { ++calls; });
+    kept.start(&owner, 100, [&] { ++calls; });
+    repeat.start(&owner, [&] { ++calls; });
+    heartbeat.startRepeating(&owner, 50, [&] { ++calls; });
+    Delay::call(&other, 100, [&] { calls += 1000; });
+    Tween::to(&owner, 200,
+              {TweenProp::custom(
+                  "spin", nullptr, [&](double) {}, 1)},
+              {.delayMs = 100, .onComplete = [&] { calls += 100; }});
+    EXPECT_EQ(Delay::pendingOf(&owner), 4);
+    Delay::cancelOf(&owner);
+    EXPECT_EQ(Delay::pendingOf(&owner), 0);
+    EXPECT_FALSE(kept.isPending());
+    EXPECT_FALSE(repeat.isRunning());
+    EXPECT_FALSE(heartbeat.isActive());
+    clock->advance(1000);
+    EXPECT_EQ(calls, 1100); // the other owner's call and the tween, which waited for its delay
+    EXPECT_EQ(clock->pendingCount(), 0);
+}
+
+TEST_F(DelayTest, HeldCallsGoWithTheirHolder)
+{
+    int calls = 0;
+    {
+        std::vector<DelayedCall> releases;
+        for (int i = 1; i <= 3; ++i)
+            releases.emplace_back().start(&owner, 50 * i, [&] { ++calls; });
+        clock->advance(60);
+        EXPECT_EQ(calls, 1);
+        DelayedCall moved = std::move(releases.back()); // a move keeps the call
+        releases.clear();
+        clock->advance(100);
+        EXPECT_EQ(calls, 2);
+    }
+    EXPECT_EQ(clock->pendingCount(), 0);
 }
 
 TEST_F(DelayTest, RepeatTimerTicksEveryTenMilliseconds)

@@ -3,6 +3,7 @@
 #include "platform/anim/Ticker.h"
 #include "platform/time/Clock.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QLineF>
@@ -338,17 +339,31 @@ TEST_F(TweenTest, CustomGetterAndSetter)
     EXPECT_DOUBLE_EQ(tint, 0);
 }
 
-TEST_F(TweenTest, UnknownOrNonNumericPropertiesAreSkipped)
+TEST_F(TweenTest, UnknownOrNonNumericPropertyFailsTheTestAndMakesNoTween)
 {
-    testing::internal::CaptureStderr();
     int completes = 0;
-    Tween::to(probe.get(), 160, {{"nosuch", 1}, {"label", 3}, {"x", 10}},
-              {.onComplete = [&] { ++completes; }});
-    clock->advance(160);
-    testing::internal::GetCapturedStderr();
-    EXPECT_DOUBLE_EQ(probe->x, 10);
-    EXPECT_TRUE(probe->label.isEmpty());
-    EXPECT_EQ(completes, 1);
+    struct Case {
+        const char *name;
+        std::vector<TweenProp> props;
+    };
+    const std::vector<Case> cases{
+        {"unknown", {{"nosuch", 1}, {"x", 10}}},
+        {"not numeric", {{"x", 10}, {"label", 3}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TweenHandle handle;
+        EXPECT_NONFATAL_FAILURE(
+            handle = Tween::to(probe.get(), 160, c.props, {.onComplete = [&] { ++completes; }}),
+            "no numeric property");
+        EXPECT_FALSE(handle.isActive());
+        clock->advance(160);
+        EXPECT_DOUBLE_EQ(probe->x, 0); // nothing of it ran, not even the good property
+        EXPECT_EQ(completes, 0);
+    }
+    EXPECT_NONFATAL_FAILURE(
+        Tween::fromTo(probe.get(), 0, {{"nosuch", 0, 1}}, {.onComplete = [&] { ++completes; }}), "nosuch");
+    EXPECT_EQ(completes, 0);
     EXPECT_FALSE(Tween::to(nullptr, 100, {{"x", 1}}).isActive());
 }
 

@@ -77,3 +77,50 @@ TEST(ScrollWindowTest, ContentGoingFirstIsHarmless)
     window->setMode(ScrollWindow::Mode::Live);
     delete window;
 }
+
+TEST(ScrollWindowTest, ImageTakenAgainWhileShowingOneHoldsTheWholeContent)
+{
+    Stage stage(100, 100);
+    DisplayNode *content = rows(stage.root());
+    auto *window = new ScrollWindow(content, 100, 60, "window", stage.root());
+    window->setMode(ScrollWindow::Mode::Snapshot);
+    ASSERT_FALSE(content->isVisible());
+    window->retake(); // the content is hidden behind the image now
+    QImage img = stage.render();
+    EXPECT_EQ(img.pixelColor(50, 10), QColor(255, 0, 0));
+    EXPECT_EQ(img.pixelColor(50, 30), QColor(0, 0, 255));
+    EXPECT_FALSE(content->isVisible());
+    delete window;
+}
+
+TEST(ScrollWindowTest, StillBandCoversTheWindowAndIsTakenAgainAsTheContentMoves)
+{
+    // 500 rows of 20 px; a window of 60 with a band of 60 above and below.
+    Stage stage(100, 100);
+    auto *content = new DisplayNode("mcContent", stage.root());
+    for (int i = 0; i < 500; ++i) {
+        auto *row = new DisplayNode(QString("row%1").arg(i), content);
+        row->graphics().beginFill(i % 2 ? 0x0000ff : 0xff0000);
+        row->graphics().drawRect(0, i * 20, 100, 20);
+    }
+    auto *window = new ScrollWindow(content, 100, 60, "window", stage.root());
+    window->setStillBand(60);
+    window->setMode(ScrollWindow::Mode::Snapshot);
+    EXPECT_EQ(window->stillArea(), QRectF(0, -60, 100, 180));
+    EXPECT_EQ(window->children().last()->height(), 180); // the image itself
+
+    // Within half a band of the image's edge the image is taken again around the window.
+    content->setY(-20);
+    EXPECT_EQ(window->stillArea(), QRectF(0, -60, 100, 180));
+    content->setY(-41);
+    EXPECT_EQ(window->stillArea(), QRectF(0, -19, 100, 180));
+    content->setY(-4001); // row 200 at the window's top
+    EXPECT_EQ(window->stillArea(), QRectF(0, 3941, 100, 180));
+    QImage img = stage.render();
+    EXPECT_EQ(img.pixelColor(50, 10), QColor(255, 0, 0));
+    EXPECT_EQ(img.pixelColor(50, 30), QColor(0, 0, 255));
+
+    window->setMode(ScrollWindow::Mode::Live);
+    EXPECT_EQ(window->stillArea(), QRectF());
+    delete window;
+}

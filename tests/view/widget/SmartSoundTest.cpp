@@ -1,6 +1,7 @@
 // SmartSound: play/stop/complete semantics on a scripted player, then real playback headless
 // (GStreamer's fake sink) from a file, from an HTTP address and from memory, and failing loads.
 #include "view/widget/SmartSound.h"
+#include "model/AssetModel.h"
 #include "platform/media/AudioPlayer.h"
 #include "support/FakeAudioPlayer.h"
 #include "support/TinyHttpServer.h"
@@ -185,6 +186,66 @@ TEST_F(SmartSoundFake, FailedLoadReleasesWaitersAndSavesNothing)
     EXPECT_EQ(saves, 0);
 }
 
+// A playback that fails on a loaded sound (the audio device went away, no free channel) ends that playback
+// only: not playing, no complete action then or later, and the next play tries again.
+TEST_F(SmartSoundFake, APlaybackFailureEndsThatPlaybackOnly)
+{
+    const auto memory = std::make_shared<MP3Sound>(QByteArray("ID3fake"));
+    for (const bool inMemory : {true, false}) {
+        SCOPED_TRACE(inMemory ? "in memory" : "loaded file");
+        auto s = inMemory ? std::make_unique<SmartSound>(QString(), QString(), false, false, memory)
+                          : std::make_unique<SmartSound>(BEEP, QString(), false, false);
+        if (!inMemory) {
+            s->start();
+            last().onLoaded();
+        }
+        QSignalSpy failed(s.get(), &SmartSound::failed);
+        QSignalSpy done(s.get(), &SmartSound::completed);
+        QObject owner;
+        int ends = 0;
+        s->addCompleteAction(&owner, [&] { ++ends; });
+
+        s->play();
+        ASSERT_TRUE(s->isPlaying());
+        last().onFailed(QStringLiteral("audio device lost"));
+        EXPECT_FALSE(s->isPlaying());
+        EXPECT_FALSE(s->isFailed());
+        last().onEnded(); // a late end of the failed playback
+        EXPECT_EQ(ends, 0);
+        EXPECT_EQ(done.size(), 0);
+        EXPECT_EQ(failed.size(), 0) << "the sound itself is fine";
+
+        s->play();
+        EXPECT_TRUE(s->isPlaying());
+        EXPECT_EQ(last().plays, 2);
+        last().onEnded();
+        EXPECT_EQ(ends, 1);
+        EXPECT_FALSE(s->isPlaying());
+    }
+}
+
+TEST_F(SmartSoundFake, TheCachedBuiltInRingtoneRingsAtTheNextCallAfterADeviceError)
+{
+    AssetModel &assets = AssetModel::getInstance();
+    assets.reset();
+    assets.initialize();
+    const SmartSoundPtr first = assets.getSound(AssetModel::DEFAULT);
+    ASSERT_TRUE(first);
+    first->play();
+    last().onFailed(QStringLiteral("no free playback channel"));
+    EXPECT_FALSE(first->isPlaying());
+
+    const SmartSoundPtr next = assets.getSound(AssetModel::DEFAULT);
+    EXPECT_EQ(next, first);
+    QSignalSpy done(next.get(), &SmartSound::completed);
+    next->play();
+    EXPECT_TRUE(next->isPlaying());
+    EXPECT_EQ(last().plays, 2);
+    last().onEnded();
+    EXPECT_EQ(done.size(), 1);
+    assets.reset();
+}
+
 // Real playback: Qt Multimedia on GStreamer, no audio device needed.
 
 TEST(SmartSoundPlayback, FileReachesItsEnd)
@@ -230,6 +291,24 @@ TEST(SmartSoundPlayback, BuiltInRingtoneIsQuietUntilPlayed)
     s.play();
     EXPECT_TRUE(s.isPlaying());
     ASSERT_TRUE(done.wait(10000));
+}
+
+// The Qt player after a failure: the next play loads its source again (here the file has appeared since).
+TEST(SmartSoundPlayback, TheQtPlayerStartsOverFromItsSourceAfterAFailure)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("late.mp3"));
+    std::unique_ptr<AudioPlayer> player = AudioPlayer::create();
+    int failures = 0, ends = 0;
+    player->onFailed = [&](const QString &) { ++failures; };
+    player->onEnded = [&] { ++ends; };
+    player->setSource(QUrl::fromLocalFile(file));
+    player->play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failures == 1; }, 10000));
+    ASSERT_TRUE(QFile::copy(BEEP, file));
+    player->play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends == 1; }, 10000));
+    EXPECT_EQ(failures, 1);
 }
 
 TEST(SmartSoundPlayback, BadSourcesFailWithoutHanging)

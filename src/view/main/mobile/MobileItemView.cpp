@@ -1,0 +1,97 @@
+#include "view/main/mobile/MobileItemView.h"
+
+#include "dispatcher/MainDispatcher.h"
+#include "event/MainEvent.h"
+#include "platform/display/Stage.h"
+
+MobileItemView::MobileItemView(const QString &kind, const QString &name, DisplayNode *parent)
+    : DisplayNode(name, parent), _strKind(kind)
+{
+    _handle = this;
+    on(PointerType::Press, this, [this](PointerEvent &ev) { onBodyPress(ev); });
+}
+
+MobileItemView::~MobileItemView()
+{
+    stopDrag();
+}
+
+void MobileItemView::setCurX(qreal x)
+{
+    setX(x);
+    // Off the stage, or on a stage of no width, the last fraction stands.
+    const Stage *s = stage();
+    if (s && s->stageWidth() > 0)
+        _numXPer = x / s->stageWidth();
+}
+
+void MobileItemView::setCurY(qreal y)
+{
+    setY(y);
+    const Stage *s = stage();
+    if (s && s->stageHeight() > 0)
+        _numYPer = y / s->stageHeight();
+}
+
+void MobileItemView::setCurWidth(qreal w)
+{
+    _numWidth = w;
+    layout();
+}
+
+void MobileItemView::setCurHeight(qreal h)
+{
+    _numHeight = h;
+    layout();
+}
+
+void MobileItemView::setHandle(DisplayNode *handle)
+{
+    _handle = handle ? handle : this;
+}
+
+void MobileItemView::onBodyPress(PointerEvent &ev)
+{
+    if (_bolDragging)
+        return;
+    Stage *s = stage();
+    const bool onHandle = ev.target && _handle->containsNode(ev.target);
+    if (!s || !_bolDraggable || !onHandle) {
+        // An item behind others comes to the front on any press on it.
+        if (!_bolTop) {
+            sendDrag(MainEvent::DRAG_WINDOW_START);
+            sendDrag(MainEvent::DRAG_WINDOW_STOP);
+        }
+        return;
+    }
+    _bolDragging = true;
+    _pressPoint = globalToLocal(ev.stagePos);
+    _moveId = s->onMove(this, [this](PointerEvent &move) {
+        const DisplayNode *layer = parentNode();
+        const QPointF p = layer ? layer->globalToLocal(move.stagePos) : move.stagePos;
+        setCurX(p.x() - _pressPoint.x());
+        setCurY(p.y() - _pressPoint.y());
+    });
+    _releaseId = s->onRelease(this, [this](PointerEvent &) {
+        stopDrag();
+        sendDrag(MainEvent::DRAG_WINDOW_STOP);
+    });
+    sendDrag(MainEvent::DRAG_WINDOW_START);
+}
+
+void MobileItemView::stopDrag()
+{
+    _bolDragging = false;
+    if (Stage *s = stage()) {
+        if (_moveId)
+            s->off(_moveId);
+        if (_releaseId)
+            s->off(_releaseId);
+    }
+    _moveId = _releaseId = 0;
+}
+
+void MobileItemView::sendDrag(const QString &type)
+{
+    MainDispatcher::dispatchEvent(BasicEvent(type, this, {{_strKind, true}}));
+}

@@ -1,0 +1,154 @@
+// The application as main() builds it, against the simulated server, seen through its own window: after the
+// logins the header, the tabs and the "About" section; the overlay on a server close and gone after the
+// reconnect; a placeholder card for an inbound call. Each state is grabbed from the live window and written
+// as a shot (ZDRVX_SHOTS).
+#include "ZDRVXMobile.h"
+#include "assets/style/MobileWindowStyle.h"
+#include "controller/MainController.h"
+#include "data/MainData.h"
+#include "data/SaveData.h"
+#include "data/SettingsFile.h"
+#include "dispatcher/MainDispatcher.h"
+#include "event/MainEvent.h"
+#include "platform/display/Stage.h"
+#include "platform/shell/AppShell.h"
+#include "platform/time/Clock.h"
+#include "support/CtisimHarness.h"
+#include "support/DisplayFixture.h"
+#include "view/main/MobileWindow.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGraphicsView>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class QuietShell : public AppShell {
+public:
+    void exit(int) override {}
+    bool openUrl(const QUrl &) override { return true; }
+};
+
+bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+class RunningAppSurfaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Clock::useManual();
+        MainDispatcher::reset();
+        MainData::reset();
+        ASSERT_TRUE(dir.isValid());
+        shell.setStorageFolder(dir.path());
+        AppShell::setInstance(&shell);
+        CtiScenario scenario;
+        scenario.fallback.login = QStringLiteral("PASS");
+        QString error;
+        ASSERT_TRUE(sim.start(scenario, &error)) << error.toStdString();
+        QFile f(dir.filePath(SettingsFile::FILE_NAME));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data>\n  <accounts>\n"
+                "    <account nickname=\"Office\" username=\"1001\" password=\"pw\" ringtone=\"DEFAULT\" "
+                "isSelected=\"true\"/>\n  </accounts>\n</data>\n");
+        MainDispatcher::addEventListener(MainEvent::RECONNECT_SHOW, [this](const BasicEvent &) { ++shows; });
+        MainDispatcher::addEventListener(MainEvent::RECONNECT_HIDE, [this](const BasicEvent &) { ++hides; });
+    }
+    void TearDown() override
+    {
+        app.reset();
+        MainController::destroyInstance();
+        MainController::setSurfaceFactory({});
+        MainDispatcher::reset();
+        AppShell::setInstance(nullptr);
+        MainData::reset();
+    }
+
+    MobileWindow *surface() { return dynamic_cast<MobileWindow *>(MainController::getInstance()->surface()); }
+    // The window as it is on screen now.
+    QImage grab(const QString &name)
+    {
+        QTest::qWait(20);
+        auto *v = qobject_cast<QGraphicsView *>(app->surfaceWidget());
+        const QPoint at = v->viewport()->mapTo(v->window(), QPoint(0, 0));
+        const QImage img = v->screen()
+                               ->grabWindow(v->window()->winId(), at.x(), at.y(), ZDRVXMobile::DESIGN_WIDTH,
+                                            ZDRVXMobile::DESIGN_HEIGHT)
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+        display_test::writeShot(name, img);
+        return img;
+    }
+    static QRgb at(const QImage &img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
+
+    QTemporaryDir dir;
+    QuietShell shell;
+    CtisimHarness sim;
+    std::unique_ptr<ZDRVXMobile> app;
+    int shows = 0, hides = 0;
+};
+
+TEST_F(RunningAppSurfaceTest, LoginLossReconnectAndACallAsTheWindowShowsThem)
+{
+    app = std::make_unique<ZDRVXMobile>();
+    Clock::instance().runDue();
+    ASSERT_TRUE(surface()) << "the real surface runs in the application";
+    ASSERT_TRUE(sim.waitForReceived(QStringLiteral("^LOGI1\\|1001\\|")));
+    ASSERT_TRUE(
+        waitUntil([] { return MainController::getInstance()->saveData()->classAccounts()[0]->loggedIn(); }));
+    Clock::instance().advance(1600);
+
+    // Header band, tabs, and the white box with the "About" section in it.
+    const QImage loggedIn = grab(QStringLiteral("app-logged-in"));
+    EXPECT_EQ(at(loggedIn, 500, 60), Style::Slate900);
+    EXPECT_EQ(at(loggedIn, 600, 200), Style::PanelWhite);
+    auto *content = surface()->contentFrame();
+    ASSERT_TRUE(content->shownSection());
+    EXPECT_EQ(content->sections().key(content->shownSection()), "About");
+    ASSERT_TRUE(content->tab(QStringLiteral("Mailbox")));
+    const QPointF tab = content->tab(QStringLiteral("Mailbox"))->localToGlobal({20, 20});
+    EXPECT_NE(at(loggedIn, int(tab.x()), int(tab.y())), Style::Slate900);
+
+    // A server close: the overlay within a second.
+    sim.server().closeConnection();
+    ASSERT_TRUE(waitUntil([this] { return shows == 1; }));
+    Clock::instance().advance(1000);
+    EXPECT_TRUE(surface()->overlay()->isShowing());
+    const QImage lost = grab(QStringLiteral("app-connection-lost"));
+    EXPECT_NE(at(lost, 600, 200), Style::PanelWhite);
+    EXPECT_EQ(at(lost, 500, 60), Style::Slate900); // the header stays uncovered
+
+    Clock::instance().advance(3000);
+    ASSERT_TRUE(waitUntil([this] { return hides == 1; }));
+    Clock::instance().advance(1000);
+    EXPECT_FALSE(surface()->overlay()->isShowing());
+    const QImage back = grab(QStringLiteral("app-reconnected"));
+    EXPECT_EQ(at(back, 600, 200), Style::PanelWhite);
+
+    // An inbound call: its card at the centre.
+    ASSERT_TRUE(
+        waitUntil([] { return MainController::getInstance()->saveData()->classAccounts()[0]->loggedIn(); }));
+    const CtiCall call = sim.server().newCall(QStringLiteral("1001"), QStringLiteral("5557001"));
+    sim.server().callStart(call);
+    ASSERT_TRUE(waitUntil([&] { return surface()->callCard(call.messagingRefNum) != nullptr; }));
+    EXPECT_EQ(surface()->callCard(call.messagingRefNum)->pos(), QPointF(322, 278));
+    const QImage ringing = grab(QStringLiteral("app-inbound-call"));
+    EXPECT_EQ(at(ringing, 322 + 40, 278 + 150), mobileWindowStyle().cardFill);
+}
+
+} // namespace
