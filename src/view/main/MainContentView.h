@@ -11,7 +11,7 @@
 #include <QVariantMap>
 
 class BasicEvent;
-class SaveData;
+#include "data/SaveData.h"
 
 class MainContentView : public DisplayNode {
     Q_OBJECT

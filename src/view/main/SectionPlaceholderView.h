@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-class TextNode;
+#include "platform/display/TextNode.h"
 
 class SectionPlaceholderView : public MainSectionView {
     Q_OBJECT

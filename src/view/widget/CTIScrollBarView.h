@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class QBScrollbar;
+#include "quobits/scroll/QBScrollbar.h"
 
 class CTIScrollBarView : public DisplayNode {
     Q_OBJECT

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-class DisplayNode;
+#include "platform/display/DisplayNode.h"
 class Stage;
 struct PointerEvent;
 

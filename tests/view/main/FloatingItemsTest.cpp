@@ -16,7 +16,8 @@ protected:
         SurfaceFixture::SetUp();
         build();
         surface->intro({});
-        advance(1600);
+        // The content in and its start section shown.
+        advance(3000);
     }
     MobileWindow::CallCard *card(const QString &id) { return surface->callCard(id); }
 };
@@ -66,6 +67,15 @@ TEST_F(FloatingItemsTest, AHiddenCardStillCountsAndComesBackOnRestore)
     surface->callStatus({{"messagingRefNum", "103"}, {"status", "CONNECT"}});
     EXPECT_EQ(card("103")->statusLabel(), "CONNECT");
 
+    // The header's restore button asks the controller for the hidden cards and goes.
+    int reactivations = 0;
+    MainDispatcher::addEventListener(MainEvent::REACTIVATE_HIDDEN_CALLS,
+                                     [&](const BasicEvent &) { ++reactivations; });
+    auto *restore = surface->header()->restoreButton();
+    ASSERT_TRUE(restore->isVisible());
+    clickOn(restore);
+    EXPECT_EQ(reactivations, 1);
+    EXPECT_FALSE(restore->isVisible());
     surface->reactivateHiddenCalls();
     EXPECT_TRUE(card("103")->isShowing());
     EXPECT_EQ(card("103")->pos(), QPointF(402, 358));

@@ -9,6 +9,7 @@
 #include "dispatcher/MainDispatcher.h"
 #include "event/CTIEvent.h"
 #include "event/MainEvent.h"
+#include "platform/display/DropShadowFilter.h"
 #include "platform/display/TextNode.h"
 #include "platform/time/Clock.h"
 #include "util/FormatUtil.h"
@@ -42,6 +43,8 @@ PlaceholderCardView::PlaceholderCardView(const QString &kind, const QString &nam
 {
     const MobileWindowStyle &st = mobileWindowStyle();
     _bg = new DisplayNode(QStringLiteral("bg"), this);
+    _bg->addFilter(new DropShadowFilter(Style::ShadowDistance, Style::ShadowAngle, Qt::black,
+                                        Style::ShadowAlpha, Style::ShadowBlur, Style::ShadowBlur));
     setHandle(_bg);
     _txtTitle = makeText(QStringLiteral("txtTitle"), this, st.cardTitleSize, st.cardTitle, true);
     _txtTitle->setAutoSize(TextNode::AutoSize::Left);

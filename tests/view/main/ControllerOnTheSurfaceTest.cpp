@@ -1,5 +1,6 @@
-// The controller against the simulated server with the real mobile surface on its stage: one Meet-Me
-// moderator from the waiting card to the closed panel, and a connection loss in a running conference.
+// The controller against the simulated server with the real mobile surface on its stage: a call from its
+// start to its log entry, one Meet-Me moderator from the waiting card to the closed panel, and a connection
+// loss in a running conference.
 #include "controller/ControllerFixture.h"
 
 #include "assets/symbols/AssetSymbols.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-class MeetMeOnTheSurfaceTest : public ControllerFixture {
+class ControllerOnTheSurfaceTest : public ControllerFixture {
 protected:
     void SetUp() override
     {
@@ -35,7 +36,42 @@ protected:
     std::unique_ptr<Stage> stage;
 };
 
-TEST_F(MeetMeOnTheSurfaceTest, OneModeratorFromTheWaitingCardToTheClosedPanel)
+TEST_F(ControllerOnTheSurfaceTest, ACallRunsOnItsCardFromStartToItsLogEntry)
+{
+    int restoreShows = 0;
+    MainDispatcher::addEventListener(MainEvent::RESTORE_CALLS_SHOW,
+                                     [&](const BasicEvent &) { ++restoreShows; });
+    const CtiCall call = server().newCall(QStringLiteral("1001"), QStringLiteral("5551234"));
+    server().callStart(call);
+    ASSERT_TRUE(waitUntil([&] { return mobile()->callCard(call.messagingRefNum) != nullptr; }));
+    auto *card = mobile()->callCard(call.messagingRefNum);
+    EXPECT_EQ(card->pos(), QPointF(322, 278));
+    EXPECT_EQ(card->account()->nickname(), "Office");
+    EXPECT_EQ(MainData::ACTIVE_CALLS, 1);
+    EXPECT_EQ(controller()->surface()->call(call.messagingRefNum), card->data());
+
+    server().status(call, QStringLiteral("CONNECT"), QStringLiteral("desk"));
+    ASSERT_TRUE(waitUntil([&] { return card->statusLabel() == "CONNECT"; }));
+    advance(61'000);
+    ASSERT_TRUE(waitReceived(
+        QStringLiteral("^send1\\|%1\\|3\\|%2\\|CTI\\|0\\|CTIBEAT\\|").arg(call.messagingRefNum, call.pID)));
+
+    // Hidden by its own button, back through the header's restore.
+    card->hideCard();
+    EXPECT_EQ(restoreShows, 1);
+    MainDispatcher::dispatchEvent(BasicEvent(MainEvent::REACTIVATE_HIDDEN_CALLS));
+    EXPECT_TRUE(card->isShowing());
+
+    server().callEnd(call);
+    ASSERT_TRUE(waitUntil([&] { return store()->dataCallLog().size() == 1; }));
+    EXPECT_EQ(mobile()->callCard(call.messagingRefNum), nullptr);
+    EXPECT_EQ(MainData::ACTIVE_CALLS, 0);
+    EXPECT_EQ(count(MainEvent::RESTORE_CALLS_HIDE), 1);
+    EXPECT_EQ(store()->dataCallLog()[0]->value("length").toString(), "62");
+    EXPECT_EQ(mobile()->containerAbove()->numChildren(), 0);
+}
+
+TEST_F(ControllerOnTheSurfaceTest, OneModeratorFromTheWaitingCardToTheClosedPanel)
 {
     // Reference 500, conference 77.
     CtiCall waiting = server().newCall(QStringLiteral("1001"), QStringLiteral("5552000"));
@@ -69,7 +105,7 @@ TEST_F(MeetMeOnTheSurfaceTest, OneModeratorFromTheWaitingCardToTheClosedPanel)
     EXPECT_EQ(MainData::ACTIVE_CALLS, 0);
 }
 
-TEST_F(MeetMeOnTheSurfaceTest, AConnectionLossLeavesNoPanelMemberOrPendingRecord)
+TEST_F(ControllerOnTheSurfaceTest, AConnectionLossLeavesNoPanelMemberOrPendingRecord)
 {
     server().meetMe(QStringLiteral("90"), QStringLiteral("1001"), {{"5556003", "MOD"}});
     const CtiCall pending = server().newCall(QStringLiteral("1001"), QStringLiteral("5556004"));
