@@ -53,11 +53,17 @@ bool isWebAddress(const QString &text)
            (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
+// QSettings reads a value that starts with "@" as a typed value ("@@" stands for one "@").
+QString atEscaped(const QString &value)
+{
+    return value.startsWith(QLatin1Char('@')) ? QLatin1Char('@') + value : value;
+}
+
 // A value for the hand-written INI file: quoted, with the escapes QSettings reads back.
 QString quoted(QString value)
 {
     value.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
-    return QLatin1Char('"') + value + QLatin1Char('"');
+    return QLatin1Char('"') + atEscaped(value) + QLatin1Char('"');
 }
 
 QString randomPrintable(int length)
@@ -176,10 +182,10 @@ bool AppConfig::save(const QString &file) const
                           "fillerOffsets=\"%6\"\n\n")
                .arg(host)
                .arg(port)
-               .arg(cipherKey, xorKey, tableText(keyOffsets), tableText(fillerOffsets));
+               .arg(atEscaped(cipherKey), atEscaped(xorKey), tableText(keyOffsets), tableText(fillerOffsets));
     out += QStringLiteral("[web]\nbase=%1\nlogUrl=%2\ncallerAudioUrl=\"%3\"\nprobeUrl=%4\n\n")
                .arg(webBase, logUrl, callerAudioUrl, probeUrl);
-    out += QStringLiteral("[settings]\nlockKey=\"%1\"\n").arg(lockKey);
+    out += QStringLiteral("[settings]\nlockKey=\"%1\"\n").arg(atEscaped(lockKey));
     if (!aboutUrl.isEmpty() || !aboutSupport.isEmpty() || !aboutEmail.isEmpty() || !aboutCopyright.isEmpty())
         out += QStringLiteral("\n[about]\nurl=%1\nsupport=%2\nemail=%3\ncopyright=%4\n")
                    .arg(quoted(aboutUrl), quoted(aboutSupport), quoted(aboutEmail), quoted(aboutCopyright));

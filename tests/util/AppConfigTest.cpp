@@ -22,11 +22,36 @@ protected:
                 .save(file()));
     }
     QString file() const { return dir.filePath(QStringLiteral("zdrvx-%1.ini").arg(n)); }
+    // Replaces one line of the file by hand: a QSettings rewrite would re-encode the generated keys, some of
+    // whose random characters it does not read back the same.
     void set(const QString &key, const QString &value)
     {
-        QSettings ini(file(), QSettings::IniFormat);
-        ini.setValue(key, value);
-        ini.sync();
+        const QString section = key.section(QLatin1Char('/'), 0, 0);
+        const QString name = key.section(QLatin1Char('/'), 1);
+        QFile f(file());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        f.close();
+        QString current;
+        bool done = false;
+        for (QString &line : lines) {
+            if (line.startsWith(QLatin1Char('[')))
+                current = line.mid(1, line.indexOf(QLatin1Char(']')) - 1);
+            else if (current == section && line.section(QLatin1Char('='), 0, 0).trimmed() == name) {
+                line = name + QStringLiteral("=\"") + value + QLatin1Char('"');
+                done = true;
+            }
+        }
+        if (!done) {
+            const QString line = name + QStringLiteral("=\"") + value + QLatin1Char('"');
+            const qsizetype at = lines.indexOf(QLatin1Char('[') + section + QLatin1Char(']'));
+            if (at >= 0)
+                lines.insert(at + 1, line);
+            else
+                lines << QLatin1Char('[') + section + QLatin1Char(']') << line;
+        }
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+        f.write(lines.join(QLatin1Char('\n')).toUtf8());
     }
     std::optional<AppConfig> load() { return AppConfig::load(file(), &error); }
 
@@ -106,4 +131,21 @@ TEST_F(AppConfigTest, AboutKeysAreOptional)
     ASSERT_TRUE(some) << error.toStdString();
     EXPECT_EQ(some->aboutEmail, QStringLiteral("help@maker.example"));
     EXPECT_TRUE(some->aboutUrl.isEmpty());
+}
+
+TEST_F(AppConfigTest, KeysThatStartWithAnAtSignReadBackUnchanged)
+{
+    // QSettings reads a leading "@" as the mark of a typed value; a generated key can start with one.
+    for (const QString &lead : {QStringLiteral("@"), QStringLiteral("@@"), QStringLiteral("@Variant(")}) {
+        SCOPED_TRACE(lead.toStdString());
+        fresh();
+        auto c = AppConfig::generate(QStringLiteral("127.0.0.1"), 7399, QStringLiteral("http://127.0.0.1:8081"));
+        c.cipherKey = (lead + c.cipherKey).left(c.cipherKey.size());
+        c.xorKey = (lead + c.xorKey).left(c.xorKey.size());
+        ASSERT_TRUE(c.save(file()));
+        const auto back = load();
+        ASSERT_TRUE(back) << error.toStdString();
+        EXPECT_EQ(back->cipherKey, c.cipherKey);
+        EXPECT_EQ(back->xorKey, c.xorKey);
+    }
 }
