@@ -82,9 +82,9 @@ protected:
         const QByteArray errors = app.readAllStandardError();
         const bool reported = errors.contains("Sanitizer") || errors.contains("runtime error:");
         if (app.exitStatus() != QProcess::NormalExit || app.exitCode() != 0 || reported)
-            return ::testing::AssertionFailure() << "ended with status " << app.exitStatus() << " and code "
-                                                 << app.exitCode() << "\n"
-                                                 << errors.toStdString();
+            return ::testing::AssertionFailure()
+                   << "ended with status " << app.exitStatus() << " and code " << app.exitCode() << "\n"
+                   << errors.toStdString();
         return ::testing::AssertionSuccess();
     }
     // Sends SIGTERM and gives what the run left on disk; the file is removed first, so that what is read
