@@ -40,40 +40,6 @@ private:
 namespace {
 constexpr int MaxPooledViews = 256;
 
-// Stable, so rows that compare equal keep their order; descending swaps the arguments. Lists come
-// mostly in order (the call log oldest first, a list sorted before with one row appended): a leading run
-// in order, or strictly against it, costs one comparison a row, and only the rest is sorted and merged.
-template <typename T, typename Cmp> void stableSortBy(std::vector<T> &items, bool descending, Cmp cmp)
-{
-    const auto less = [&](const T &a, const T &b) { return descending ? cmp(b, a) < 0 : cmp(a, b) < 0; };
-    const auto begin = items.begin(), end = items.end();
-    if (items.size() < 2)
-        return;
-    auto run = begin + 1;
-    if (less(*run, *begin)) {
-        // Strictly against the order: reversed it is in order, and no equal rows swap places.
-        while (run != end && less(*run, *(run - 1)))
-            ++run;
-        std::reverse(begin, run);
-    } else {
-        while (run != end && !less(*run, *(run - 1)))
-            ++run;
-    }
-    if (run == end)
-        return;
-    if (run - begin < (end - begin) / 4) {
-        std::stable_sort(begin, end, less);
-        return;
-    }
-    std::stable_sort(run, end, less);
-    std::inplace_merge(begin, run, end, less);
-}
-
-int compareText(const QString &a, const QString &b)
-{
-    return a < b ? -1 : (b < a ? 1 : 0); // by character codes
-}
-
 QString fieldText(const GridRow &row, const QString &alias)
 {
     return row ? row->value(alias).toString() : QString();
@@ -183,7 +149,7 @@ void DataGridView::populate(const GridRowList &rows)
         GridRows &list = *_data;
         if (sortBy->sortData) {
             std::vector<GridRow> items(list.begin(), list.end());
-            stableSortBy(items, _bolSortDescending,
+            GridRowRules::stableSortBy(items, _bolSortDescending,
                          [&](const GridRow &a, const GridRow &b) { return sortBy->sortData(a, b); });
             std::copy(items.begin(), items.end(), list.begin());
         } else {
@@ -193,8 +159,8 @@ void DataGridView::populate(const GridRowList &rows)
             items.reserve(list.size());
             for (const GridRow &r : std::as_const(list))
                 items.emplace_back(fieldText(r, sortBy->alias), r);
-            stableSortBy(items, _bolSortDescending,
-                         [](const Keyed &a, const Keyed &b) { return compareText(a.first, b.first); });
+            GridRowRules::stableSortBy(items, _bolSortDescending,
+                         [](const Keyed &a, const Keyed &b) { return GridRowRules::compareText(a.first, b.first); });
             for (size_t i = 0; i < items.size(); ++i)
                 list[qsizetype(i)] = std::move(items[i].second);
         }
@@ -426,7 +392,7 @@ void DataGridView::headerTapped(DataGridColumnView *header)
     _bolSortDescending = !header->isSortDown();
 
     if (column && column->sort) {
-        stableSortBy(_rows, _bolSortDescending,
+        GridRowRules::stableSortBy(_rows, _bolSortDescending,
                      [&](const Row &a, const Row &b) { return column->sort(a.data, b.data); });
     } else {
         using Keyed = std::pair<QString, Row>;
@@ -434,8 +400,8 @@ void DataGridView::headerTapped(DataGridColumnView *header)
         items.reserve(_rows.size());
         for (Row &r : _rows)
             items.emplace_back(fieldText(r.data, _strSortColumn).toLower(), std::move(r));
-        stableSortBy(items, _bolSortDescending,
-                     [](const Keyed &a, const Keyed &b) { return compareText(a.first, b.first); });
+        GridRowRules::stableSortBy(items, _bolSortDescending,
+                     [](const Keyed &a, const Keyed &b) { return GridRowRules::compareText(a.first, b.first); });
         for (size_t i = 0; i < items.size(); ++i)
             _rows[i] = std::move(items[i].second);
     }

@@ -16,9 +16,7 @@ std::vector<int> order(const GridRows &rows, const QString &alias, const GridCol
     if (places.size() < 2)
         return places;
     if (compare) {
-        std::stable_sort(places.begin(), places.end(), [&](int a, int b) {
-            return descending ? compare(rows[b], rows[a]) < 0 : compare(rows[a], rows[b]) < 0;
-        });
+        stableSortBy(places, descending, [&](int a, int b) { return compare(rows[a], rows[b]); });
         return places;
     }
     // The texts once per row, not once per comparison.
@@ -26,9 +24,8 @@ std::vector<int> order(const GridRows &rows, const QString &alias, const GridCol
     keys.reserve(places.size());
     for (const GridRow &r : rows)
         keys.push_back(r ? r->value(alias).toString() : QString());
-    std::stable_sort(places.begin(), places.end(), [&](int a, int b) {
-        return descending ? keys[size_t(b)] < keys[size_t(a)] : keys[size_t(a)] < keys[size_t(b)];
-    });
+    stableSortBy(places, descending,
+                 [&](int a, int b) { return compareText(keys[size_t(a)], keys[size_t(b)]); });
     return places;
 }
 
