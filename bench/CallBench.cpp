@@ -13,6 +13,10 @@
 // and the resident memory that calls of an account that is not stored leave behind (against the ctisim
 // binary, whose own bookkeeping stays out of the figure).
 //
+// The calls go to the tests' table-keeping surface, which does for the controller what the cards do but draws
+// nothing, so the figure stays the controller's own: on the real surface the placeholder call card (building
+// it, and laying its texts out again at every status) takes a call to about 1.1 ms.
+//
 // usage: CallBench [--calls N] [--runs R] [--entries N] [--save-runs R] [--live N] [--memory-calls N]
 
 #include "controller/MainController.h"
@@ -29,10 +33,10 @@
 #include "platform/time/Clock.h"
 #include "support/BenchSupport.h"
 #include "support/CtisimHarness.h"
+#include "support/TableMobileWindow.h"
 #include "util/Blender.h"
 #include "util/PackageInfo.h"
 #include "util/XMLBlend.h"
-#include "window/TableMobileWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -201,6 +205,7 @@ public:
             return false;
 
         MainDispatcher::addEventListener(MainEvent::SAVE, [this](const BasicEvent &) { _save.start(); });
+        MainController::setSurfaceFactory([](Stage *) { return std::make_unique<TableMobileWindow>(); });
         _adapter = std::make_unique<MobileController>(
             nullptr, PackageInfo::thisBuild(), _shell, // the core never draws on the stage
             [](const QUrl &, std::function<void(bool)> done) { done(true); });
@@ -232,6 +237,7 @@ public:
     {
         benchApp()->isClient = nullptr;
         MainController::destroyInstance();
+        MainController::setSurfaceFactory({});
         _adapter.reset();
         MainDispatcher::reset();
         AppShell::setInstance(nullptr);

@@ -91,7 +91,7 @@ awk -v t0="$start_ticks" -v t1="$end_ticks" -v n0="$start_ns" -v n1="$end_ns" -v
     wall = (n1 - n0) / 1e9
     cpu = (t1 - t0) / hz
     pct = 100 * cpu / wall
-    printf "idle: %.1f s window, CPU %.2f s = %.2f%% of one core (target < 1%%: %s)\n", wall, cpu, pct, pct < 1 ? "met" : "MISSED"
-    printf "idle: VmRSS %.1f MB, VmHWM %.1f MB (target < 120 MB: %s)\n", rss / 1024, hwm / 1024, hwm < 120 * 1024 ? "met" : "MISSED"
+    printf "idle: %.1f s window, CPU %.2f s = %.3f%% of one core (target < 0.1%%: %s)\n", wall, cpu, pct, pct < 0.1 ? "met" : "MISSED"
+    printf "idle: VmRSS %.1f MB, VmHWM %.1f MB (target < 80 MB: %s)\n", rss / 1024, hwm / 1024, hwm < 80 * 1024 ? "met" : "MISSED"
     printf "idle: heartbeat lines in the server log: %d\n", beats
 }'

@@ -17,11 +17,11 @@
 #include "event/MainEvent.h"
 #include "platform/shell/AppShell.h"
 #include "platform/time/Clock.h"
+#include "support/TableMobileWindow.h"
 #include "util/BlendSocket.h"
 #include "util/Blender.h"
 #include "util/PackageInfo.h"
 #include "util/ParseUtil.h"
-#include "window/TableMobileWindow.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -157,6 +157,7 @@ public:
     Run()
     {
         writeSettings();
+        MainController::setSurfaceFactory([](Stage *) { return std::make_unique<TableMobileWindow>(); });
         _adapter = std::make_unique<MobileController>(
             nullptr, PackageInfo::thisBuild(), *g_shell, // the core never draws on the stage
             [](const QUrl &, std::function<void(bool)> done) { done(g_internet); });

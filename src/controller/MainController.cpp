@@ -22,7 +22,6 @@
 #include "util/ParseUtil.h"
 #include "window/IMobileSurface.h"
 #include "window/IMsgWindow.h"
-#include "window/TableMobileWindow.h"
 
 #include <optional>
 
@@ -135,8 +134,13 @@ void MainController::initialize(IStageController *stageControl)
         [this] { _socketError(); });
 
     if (MainData::MOBILE) {
-        auto &factory = surfaceFactory();
-        _objMobileWindow = factory ? factory(_objStage->stage()) : std::make_unique<TableMobileWindow>();
+        // The core draws nothing itself: without a surface it still runs and skips every call on one.
+        if (auto &factory = surfaceFactory())
+            _objMobileWindow = factory(_objStage->stage());
+        if (!_objMobileWindow) {
+            qWarning("MainController: no mobile surface was made; calls are not shown");
+            return;
+        }
         _objMobileWindow->init([this](const QString &id) { return _deleteCall(id); });
         QVariantMap activation;
         if (saveData()->isNew())

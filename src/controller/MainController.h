@@ -39,8 +39,8 @@ public:
     // Drops the instance with everything it owns (tests start each case afresh).
     static void destroyInstance();
 
-    // Makes the mobile surface on the adapter's stage; the default is the table-keeping one. Set before
-    // initialize.
+    // Makes the mobile surface on the adapter's stage (the entry hands the real one in). Set before
+    // initialize; without one the mobile path runs with no surface and shows nothing.
     using SurfaceFactory = std::function<std::unique_ptr<IMobileSurface>(Stage *stage)>;
     static void setSurfaceFactory(SurfaceFactory factory);
 

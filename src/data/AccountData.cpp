@@ -252,7 +252,8 @@ void AccountData::unsetLoginData(const QVariantMap &answer)
 
 void AccountData::notify(const QString &color, const QString &ending)
 {
-    const QString msg = nickname() + QStringLiteral("<br>Login <font color='") + color + ending;
+    // The notice is rich text; the nickname is the user's own and shows as typed.
+    const QString msg = nickname().toHtmlEscaped() + QStringLiteral("<br>Login <font color='") + color + ending;
     MainDispatcher::dispatchEvent(
         MainEvent(MainEvent::NOTIFY_MSG, this,
                   {{QStringLiteral("type"), MainEvent::TYPE_MSG}, {QStringLiteral("msg"), msg}}));

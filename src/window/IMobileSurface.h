@@ -1,6 +1,6 @@
 #pragma once
-// The operations through which the controller drives the mobile main surface. The real surface and the
-// table-keeping stand-in (TableMobileWindow) both implement it, so either can be handed to the controller.
+// The operations through which the controller drives the mobile main surface. The core knows the surface
+// only through it: the entry hands the controller a factory that makes the real one.
 
 #include <QList>
 #include <QMap>

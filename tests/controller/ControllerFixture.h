@@ -1,6 +1,7 @@
 #pragma once
-// The controller in-process against the simulated server: manual clock for every delay, real loopback
-// sockets pumped by the waits, a private storage folder per test and a shell that records exit and browser.
+// The controller in-process against the simulated server, on the real mobile surface in its window (1024 by
+// 768): manual clock for every delay, real loopback sockets pumped by the waits, a private storage folder per
+// test and a shell that records exit and browser.
 
 #include "controller/MainController.h"
 #include "controller/socket/MainSocket.h"
@@ -16,9 +17,12 @@
 #include "platform/shell/AppShell.h"
 #include "platform/time/Clock.h"
 #include "support/CtisimHarness.h"
+#include "support/DisplayFixture.h"
 #include "support/StoredSettings.h"
 #include "util/PackageInfo.h"
-#include "window/TableMobileWindow.h"
+#include "view/main/MobileWindow.h"
+#include "view/main/mobile/PlaceholderCards.h"
+#include "view/widget/ItemClasses.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -51,25 +55,34 @@ struct SeedAccount {
     QString password = QStringLiteral("pw");
 };
 
-class ControllerFixture : public ::testing::Test {
+class ControllerFixture : public DisplayFixture {
 protected:
+    QSize stageSize() const override { return {1024, 768}; }
+
     void SetUp() override
     {
-        Clock::useManual();
-        MainDispatcher::reset();
-        MainData::reset();
+        DisplayFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
         shell.setStorageFolder(dir.path());
         AppShell::setInstance(&shell);
+        surfaceStage = &stage();
+        // As the entry does: the item classes first, and the controller makes the surface once it holds the
+        // settings store.
+        ItemClasses::registerAll();
+        MainController::setSurfaceFactory([](Stage *s) {
+            return std::make_unique<MobileWindow>(s, MainController::getInstance()->saveData());
+        });
     }
 
     void TearDown() override
     {
         MainController::destroyInstance();
+        MainController::setSurfaceFactory({});
         adapter.reset();
         MainDispatcher::reset();
         AppShell::setInstance(nullptr);
         MainData::reset();
+        DisplayFixture::TearDown();
     }
 
     // The simulated peer with SCENARIO, then the configuration of both sides.
@@ -152,7 +165,17 @@ protected:
 
     MainController *controller() { return MainController::getInstance(); }
     SaveData *store() { return controller()->saveData(); }
-    TableMobileWindow *surface() { return static_cast<TableMobileWindow *>(controller()->surface()); }
+    MobileWindow *surface() { return dynamic_cast<MobileWindow *>(controller()->surface()); }
+    // The call card of that reference number on the surface, or null.
+    MobileWindow::CallCard *card(const QString &id) { return surface()->callCard(id); }
+    // The reference numbers of the call cards in the order they were added.
+    QStringList callOrder()
+    {
+        QStringList ids;
+        for (const auto &c : surface()->callCards())
+            ids.append(c ? c->data()->ID() : QString());
+        return ids;
+    }
     CtiServer &server() { return sim.server(); }
     QString settingsPath() const { return dir.filePath(SettingsFile::FILE_NAME); }
 
@@ -226,7 +249,7 @@ protected:
     RecordingShell shell;
     CtisimHarness sim;
     bool internetUp = true; // what the reachability probe finds
-    // The adapter's stage: the core never draws on it, it only hands it to the surface factory.
+    // The adapter's stage, which the controller hands to the surface factory: the fixture's own.
     Stage *surfaceStage = nullptr;
     std::unique_ptr<MobileController> adapter;
     QList<QPair<QString, QVariantMap>> events;

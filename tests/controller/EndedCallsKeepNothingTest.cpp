@@ -11,7 +11,7 @@ TEST_F(EndedCallsKeepNothingTest, CallsOfAnUnknownAccountLeaveNoTrace)
     startOfficeAndHome();
     ASSERT_TRUE(waitLoginsComplete());
     const int timers = Clock::instance().pendingCount();
-    constexpr int kCalls = TableMobileWindow::JOURNAL_MAX + 50;
+    constexpr int kCalls = 250;
     for (int i = 0; i < kCalls; ++i) {
         const CtiCall call = server().newCall("9999", QStringLiteral("555%1").arg(1000 + i), "Ann");
         server().callStart(call);
@@ -32,9 +32,11 @@ TEST_F(EndedCallsKeepNothingTest, CallsOfAnUnknownAccountLeaveNoTrace)
     EXPECT_TRUE(controller()->endedCalls().isEmpty());
     EXPECT_TRUE(store()->dataCallLog().isEmpty());
     EXPECT_LE(Clock::instance().pendingCount(), timers) << "no card clock is left";
-    const QStringList journal = surface()->journal();
-    EXPECT_EQ(journal.size(), TableMobileWindow::JOURNAL_MAX);
-    EXPECT_EQ(journal.last(), QStringLiteral("deleteCall ") + waiting.messagingRefNum);
+    // Every card went off its layer and out of the list, the waiting card the last.
+    EXPECT_EQ(card(waiting.messagingRefNum), nullptr);
+    EXPECT_TRUE(surface()->callCards().isEmpty());
+    EXPECT_EQ(surface()->containerAbove()->numChildren(), 0);
+    EXPECT_EQ(MainData::ACTIVE_CALLS, 0);
 }
 
 TEST_F(EndedCallsKeepNothingTest, AMeetMeCallerWhoJoinsStillFindsTheRecordWaiting)
@@ -48,6 +50,7 @@ TEST_F(EndedCallsKeepNothingTest, AMeetMeCallerWhoJoinsStillFindsTheRecordWaitin
     server().callEnd(members[0]);
     ASSERT_TRUE(waitUntil([&] { return surface()->allConfMembers().isEmpty(); }));
     EXPECT_TRUE(surface()->confs().isEmpty());
+    EXPECT_EQ(surface()->containerConf()->numChildren(), 0);
     EXPECT_TRUE(controller()->endedCalls().isEmpty()) << "a member's end makes no call-log entry";
 }
 

@@ -133,8 +133,8 @@ TEST_F(MainControllerBusTest, CallCommandsReachTheServer)
 {
     const CtiCall call = server().newCall("1001", "5551234");
     server().callStart(call);
-    ASSERT_TRUE(waitUntil([&] { return surface()->card(call.messagingRefNum); }));
-    const auto data = surface()->card(call.messagingRefNum)->data;
+    ASSERT_TRUE(waitUntil([&] { return card(call.messagingRefNum); }));
+    const auto data = card(call.messagingRefNum)->data();
     MainDispatcher::dispatchEvent(CTIEvent(CTIEvent::ACTION, controller(),
                                            {{"action", "HOLDON"}, {"data", QVariant::fromValue(data)}}));
     EXPECT_TRUE(waitReceived(
@@ -155,10 +155,13 @@ TEST_F(MainControllerBusTest, HiddenCallsComeBack)
 {
     const CtiCall call = server().newCall("1001", "5551234");
     server().callStart(call);
-    ASSERT_TRUE(waitUntil([&] { return surface()->card(call.messagingRefNum); }));
-    surface()->hideCall(call.messagingRefNum);
+    ASSERT_TRUE(waitUntil([&] { return card(call.messagingRefNum); }));
+    // Hidden by its own button, as a person does it; the call stays live.
+    clickOn(card(call.messagingRefNum)->mcClose);
+    ASSERT_FALSE(card(call.messagingRefNum)->isShowing());
+    EXPECT_EQ(surface()->calls().size(), 1);
     MainDispatcher::dispatchEvent(MainEvent(MainEvent::REACTIVATE_HIDDEN_CALLS));
-    EXPECT_TRUE(surface()->card(call.messagingRefNum)->isShowing);
+    EXPECT_TRUE(card(call.messagingRefNum)->isShowing());
 }
 
 TEST_F(MainControllerBusTest, OneMessageWindowPerMessage)
@@ -172,7 +175,8 @@ TEST_F(MainControllerBusTest, OneMessageWindowPerMessage)
     EXPECT_FALSE(window->activations[0].forward);
     EXPECT_TRUE(window->activations[1].forward);
     EXPECT_EQ(window->activations[1].account, store()->selectedAccount());
-    EXPECT_EQ(surface()->messageWindows().size(), 1);
+    ASSERT_EQ(surface()->messageCards().size(), 1);
+    EXPECT_NE(surface()->messageCard(window), nullptr);
     EXPECT_EQ(controller()->openMessageWindows(), 1);
 
     MainDispatcher::dispatchEvent(MainEvent(MainEvent::MESSAGE_UPDATE, nullptr, {{"domainid", "D1"}}));
@@ -182,7 +186,8 @@ TEST_F(MainControllerBusTest, OneMessageWindowPerMessage)
     // The user closes it; a later request makes a new one.
     window->activations[0].remove(window.get());
     EXPECT_EQ(window->closes, 1);
-    EXPECT_TRUE(surface()->messageWindows().isEmpty());
+    EXPECT_TRUE(surface()->messageCards().isEmpty());
+    EXPECT_EQ(surface()->containerPopup()->numChildren(), 0);
     window->activations[0].remove(window.get()); // a second close is ignored
     EXPECT_EQ(window->closes, 1);
     show("D1");

@@ -19,7 +19,7 @@ protected:
     // Waits until the surface has (or no longer has) the card.
     bool waitCard(const CtiCall &call, bool present = true)
     {
-        return waitUntil([&] { return (surface()->card(call.messagingRefNum) != nullptr) == present; });
+        return waitUntil([&] { return (card(call.messagingRefNum) != nullptr) == present; });
     }
     bool waitLogEntries(int n)
     {
@@ -44,9 +44,10 @@ TEST_F(MainControllerCallTest, TheRoadOfOneIncomingCallEndsInTheStoredCallLog)
     ASSERT_TRUE(waitCard(call));
     EXPECT_EQ(count(MainEvent::CALLS_STARTED), 1);
     EXPECT_EQ(MainData::ACTIVE_CALLS, 1);
-    const auto *card = surface()->card(call.messagingRefNum);
-    EXPECT_EQ(card->account->nickname(), "Office");
-    const auto data = card->data;
+    const auto *shown = card(call.messagingRefNum);
+    EXPECT_EQ(shown->account()->nickname(), "Office");
+    EXPECT_EQ(shown->pos(), QPointF(322, 278));
+    const auto data = shown->data();
     EXPECT_FALSE(data->isOutbound);
 
     server().status(call, QStringLiteral("CALLING"), QStringLiteral("10.1.2.3"));
@@ -58,7 +59,7 @@ TEST_F(MainControllerCallTest, TheRoadOfOneIncomingCallEndsInTheStoredCallLog)
 
     server().callEnd(call);
     ASSERT_TRUE(waitLogEntries(1));
-    EXPECT_EQ(surface()->card(call.messagingRefNum), nullptr);
+    EXPECT_EQ(card(call.messagingRefNum), nullptr);
     EXPECT_EQ(MainData::ACTIVE_CALLS, 0);
     EXPECT_EQ(count(MainEvent::CALLS_ENDED), 1);
     EXPECT_EQ(count(MainEvent::RESTORE_CALLS_HIDE), 1);
@@ -132,9 +133,8 @@ TEST_F(MainControllerCallTest, AFaxSwitchesItsCallAndIsLoggedAsFax)
     server().callStart(call);
     ASSERT_TRUE(waitCard(call));
     server().faxStart(call);
-    ASSERT_TRUE(waitUntil([&] {
-        return surface()->card(call.messagingRefNum)->data->curStatus.value("status").toString() == "FAX";
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return card(call.messagingRefNum)->data()->curStatus.value("status").toString() == "FAX"; }));
     EXPECT_EQ(surface()->calls().size(), 1); // no second card
     server().faxEnd(call, QStringLiteral("3 pages"));
     ASSERT_TRUE(waitLogEntries(1));
@@ -145,8 +145,8 @@ TEST_F(MainControllerCallTest, AFaxSwitchesItsCallAndIsLoggedAsFax)
     const CtiCall out = server().newCall(QStringLiteral("1001"), QStringLiteral("5558888"));
     server().faxOutStart(out);
     ASSERT_TRUE(waitCard(out));
-    EXPECT_TRUE(surface()->card(out.messagingRefNum)->data->isOutbound);
-    EXPECT_TRUE(surface()->card(out.messagingRefNum)->data->isFax);
+    EXPECT_TRUE(card(out.messagingRefNum)->data()->isOutbound);
+    EXPECT_TRUE(card(out.messagingRefNum)->data()->isFax);
     server().faxStart(server().newCall(QStringLiteral("1001"), QStringLiteral("1")));
     server().callEnd(out);
     ASSERT_TRUE(waitLogEntries(2));
@@ -161,7 +161,7 @@ TEST_F(MainControllerCallTest, AMeetMeConferenceFromPendingStartToItsClose)
     server().meetMeStart(waiting);
     ASSERT_TRUE(waitCard(waiting));
     EXPECT_TRUE(surface()->pendingConfMembers().contains(waiting.messagingRefNum));
-    EXPECT_TRUE(surface()->card(waiting.messagingRefNum)->data->isMeetMe);
+    EXPECT_TRUE(card(waiting.messagingRefNum)->data()->isMeetMe);
     server().status(waiting, QStringLiteral("MEETMESTATUS"), QStringLiteral("77"), QStringLiteral("MOD"));
 
     const auto others = server().meetMe(QStringLiteral("77"), QStringLiteral("1001"),
@@ -171,25 +171,25 @@ TEST_F(MainControllerCallTest, AMeetMeConferenceFromPendingStartToItsClose)
     EXPECT_TRUE(surface()->pendingConfMembers().isEmpty());
     const auto *panel = surface()->panel(QStringLiteral("77"));
     ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(panel->isStarted);
-    EXPECT_EQ(panel->nickname, "Office");
-    EXPECT_EQ(panel->members[0]->type, ConferenceGroupItemData::TYPE_MODERATOR);
-    EXPECT_EQ(panel->members[1]->type, ConferenceGroupItemData::TYPE_PARTICIPANT);
-    EXPECT_EQ(panel->members[1]->name, "Member 5552001");
-    EXPECT_EQ(panel->members[2]->type, ConferenceGroupItemData::TYPE_LISTENER);
+    EXPECT_TRUE(panel->isStarted());
+    EXPECT_EQ(panel->nickname(), "Office");
+    EXPECT_EQ(panel->members()[0]->type, ConferenceGroupItemData::TYPE_MODERATOR);
+    EXPECT_EQ(panel->members()[1]->type, ConferenceGroupItemData::TYPE_PARTICIPANT);
+    EXPECT_EQ(panel->members()[1]->name, "Member 5552001");
+    EXPECT_EQ(panel->members()[2]->type, ConferenceGroupItemData::TYPE_LISTENER);
     EXPECT_EQ(count(MainEvent::CALLS_STARTED), 3);
     EXPECT_EQ(count(MainEvent::CALLS_ENDED), 0); // the waiting cards went, the members are live
 
     // Recording goes to the panel, not to a card.
     server().status(waiting, QStringLiteral("RECSTART"), QStringLiteral("77"));
-    ASSERT_TRUE(waitUntil([&] { return surface()->panel("77")->recordLabel == "STOP RECORDING"; }));
+    ASSERT_TRUE(waitUntil([&] { return surface()->panel("77")->recordLabel() == "STOP RECORDING"; }));
     server().status(waiting, QStringLiteral("RECSTOP"), QStringLiteral("77"));
-    ASSERT_TRUE(waitUntil([&] { return surface()->panel("77")->recordLabel == "START RECORDING"; }));
+    ASSERT_TRUE(waitUntil([&] { return surface()->panel("77")->recordLabel() == "START RECORDING"; }));
 
     // A conference command takes the member's start record ids.
     MainDispatcher::dispatchEvent(
         CTIEvent(CTIEvent::CONF_ACTION, controller(),
-                 {{"action", "HANGUP"}, {"data", QVariant::fromValue(panel->members[2])}}));
+                 {{"action", "HANGUP"}, {"data", QVariant::fromValue(panel->members()[2])}}));
     ASSERT_TRUE(waitReceived(QStringLiteral("^send1\\|%1\\|3\\|%2\\|CTI\\|0\\|HANGUP\\|$")
                                  .arg(others[1].messagingRefNum, others[1].pID)));
 
@@ -229,10 +229,10 @@ TEST_F(MainControllerCallTest, PerNumberRingtoneTheLastMatchingEntryWins)
     const CtiCall plain = server().newCall(QStringLiteral("1001"), QStringLiteral("5551111"));
     server().callStart(plain);
     ASSERT_TRUE(waitCard(plain));
-    EXPECT_EQ(surface()->card(call.messagingRefNum)->data->customRingtone, "http://tones/b.mp3");
-    EXPECT_EQ(surface()->card(call.messagingRefNum)->data->wcID, "w2");
-    EXPECT_EQ(surface()->card(plain.messagingRefNum)->data->customRingtone, "");
-    EXPECT_EQ(surface()->card(plain.messagingRefNum)->data->wcID, "");
+    EXPECT_EQ(card(call.messagingRefNum)->data()->customRingtone, "http://tones/b.mp3");
+    EXPECT_EQ(card(call.messagingRefNum)->data()->wcID, "w2");
+    EXPECT_EQ(card(plain.messagingRefNum)->data()->customRingtone, "");
+    EXPECT_EQ(card(plain.messagingRefNum)->data()->wcID, "");
 }
 
 TEST_F(MainControllerCallTest, ARefusedCommandEndsItsCall)
@@ -252,7 +252,7 @@ TEST_F(MainControllerCallTest, ARefusedCommandEndsItsCall)
     server().sendText(QStringLiteral("SEND|NAK|ERR|1001|short-text|"));
     server().sendText(QStringLiteral("SEND|ACK|ERR|1001|send1 refused: %1-x|").arg(other.messagingRefNum));
     settle();
-    EXPECT_NE(surface()->card(other.messagingRefNum), nullptr);
+    EXPECT_NE(card(other.messagingRefNum), nullptr);
 }
 
 TEST_F(MainControllerCallTest, AServerNoticeOpensOnlyAWholeWebAddress)
@@ -315,11 +315,11 @@ TEST_F(MainControllerCallTest, ACallOfAnUnknownAccountIsShownButNotLogged)
     const CtiCall call = server().newCall(QStringLiteral("9999"), QStringLiteral("5555000"));
     server().callStart(call);
     ASSERT_TRUE(waitCard(call));
-    const auto *card = surface()->card(call.messagingRefNum);
-    ASSERT_TRUE(card->account);
-    EXPECT_EQ(card->account->nickname(), "9999");
-    EXPECT_EQ(card->account->ringtone(), SaveData::RINGTONE_DEFAULT);
-    EXPECT_TRUE(card->account->autoPlayWC());
+    const auto *shown = card(call.messagingRefNum);
+    ASSERT_TRUE(shown->account());
+    EXPECT_EQ(shown->account()->nickname(), "9999");
+    EXPECT_EQ(shown->account()->ringtone(), SaveData::RINGTONE_DEFAULT);
+    EXPECT_TRUE(shown->account()->autoPlayWC());
     EXPECT_EQ(store()->getAccountFromUsername(QStringLiteral("9999")), nullptr);
     server().callEnd(call);
     ASSERT_TRUE(waitCard(call, false));
@@ -335,7 +335,7 @@ TEST_F(MainControllerCallTest, ARepeatedStartKeepsOneCardThatALossEnds)
         server().newCall(QStringLiteral("1001"), QStringLiteral("5557001"), QStringLiteral("Ann"));
     server().callStart(call);
     ASSERT_TRUE(waitCard(call));
-    const auto data = surface()->card(call.messagingRefNum)->data;
+    const auto data = card(call.messagingRefNum)->data();
     const QDateTime started = data->date();
     server().status(call, QStringLiteral("CONNECT"), QStringLiteral("desk"));
     ASSERT_TRUE(waitUntil([&] { return data->curStatus.value("status").toString() == "CONNECT"; }));
@@ -348,8 +348,8 @@ TEST_F(MainControllerCallTest, ARepeatedStartKeepsOneCardThatALossEnds)
     server().outboundStart(renamed);
     ASSERT_TRUE(waitUntil([&] { return data->contactInfo() == "Ann Lee"; }));
     settle();
-    EXPECT_EQ(surface()->callOrder(), QStringList{call.messagingRefNum});
-    EXPECT_EQ(surface()->card(call.messagingRefNum)->data, data) << "the live card keeps its call";
+    EXPECT_EQ(callOrder(), QStringList{call.messagingRefNum});
+    EXPECT_EQ(card(call.messagingRefNum)->data(), data) << "the live card keeps its call";
     EXPECT_EQ(count(MainEvent::CALLS_STARTED), 3) << "every start is announced, a repeated one too";
     EXPECT_EQ(MainData::ACTIVE_CALLS, 1);
     EXPECT_EQ(data->date(), started);
@@ -381,13 +381,13 @@ TEST_F(MainControllerCallTest, ARepeatedMeetMeStartKeepsOneWaitingCardThatJoinsW
         server().newCall(QStringLiteral("1001"), QStringLiteral("5552000"), QStringLiteral("Bob"));
     server().meetMeStart(waiting);
     ASSERT_TRUE(waitCard(waiting));
-    const auto data = surface()->card(waiting.messagingRefNum)->data;
+    const auto data = card(waiting.messagingRefNum)->data();
     CtiCall renamed = waiting;
     renamed.contactInfo = QStringLiteral("Bob Ray");
     server().meetMeStart(renamed);
     ASSERT_TRUE(waitUntil([&] { return data->contactInfo() == "Bob Ray"; }));
     settle();
-    EXPECT_EQ(surface()->callOrder(), QStringList{waiting.messagingRefNum});
+    EXPECT_EQ(callOrder(), QStringList{waiting.messagingRefNum});
     EXPECT_EQ(MainData::ACTIVE_CALLS, 1);
     EXPECT_EQ(surface()->pendingConfMembers().value(waiting.messagingRefNum).value("contactInfo").toString(),
               "Bob Ray");
@@ -439,8 +439,55 @@ TEST_F(MainControllerCallTest, AConnectionLossEndsEveryLiveCallWithItsEntry)
     ASSERT_TRUE(waitUntil([&] { return count(MainEvent::RECONNECT_HIDE) == 1; }));
     server().meetMe(QStringLiteral("90"), QStringLiteral("1001"), {{"5556005", "MOD"}});
     ASSERT_TRUE(waitUntil([&] { return surface()->allConfMembers().size() == 1; }));
-    EXPECT_TRUE(surface()->panel(QStringLiteral("90"))->isStarted);
+    EXPECT_TRUE(surface()->panel(QStringLiteral("90"))->isStarted());
     Q_UNUSED(members);
+}
+
+TEST_F(MainControllerCallTest, TheCallBeatLeavesEverySixtyTicksFromTheCardsSetUp)
+{
+    const CtiCall call = server().newCall(QStringLiteral("1001"), QStringLiteral("5557001"));
+    server().callStart(call);
+    ASSERT_TRUE(waitUntil([&] { return card(call.messagingRefNum) != nullptr; }));
+    const auto data = card(call.messagingRefNum)->data();
+    const QString beat =
+        QStringLiteral("^send1\\|%1\\|3\\|%2\\|CTI\\|0\\|CTIBEAT\\|").arg(call.messagingRefNum, call.pID);
+
+    advance(59'000);
+    settle();
+    EXPECT_EQ(received(beat), 0);
+    EXPECT_EQ(data->length, 60);
+
+    advance(1'000);
+    ASSERT_TRUE(waitReceived(beat));
+    EXPECT_EQ(data->length, 61);
+
+    advance(59'000);
+    settle();
+    EXPECT_EQ(received(beat), 1);
+    advance(1'000);
+    ASSERT_TRUE(waitReceived(beat, 2));
+    EXPECT_EQ(data->length, 121);
+}
+
+TEST_F(MainControllerCallTest, ARefusalTooShortToNameACallEndsNoneEvenACallWithoutANumber)
+{
+    // A start whose reference number is empty still gets its card.
+    server().sendText(QStringLiteral("CALLSTART|5557002||3|40001|1001|Ann Lee|D7002|"));
+    ASSERT_TRUE(waitUntil([&] { return card(QString()) != nullptr; }));
+
+    server().sendText(QStringLiteral("SEND|NAK|ERR|1001||"));
+    server().sendText(QStringLiteral("SEND|NAK|ERR|1001|send1 refused-0000000000|"));
+    server().sendUpdate(QStringLiteral("2.0")); // in order after the refusals
+    ASSERT_TRUE(waitUntil([&] { return count(MainEvent::UPDATE_APP) == 1; }));
+    EXPECT_NE(card(QString()), nullptr);
+    EXPECT_EQ(MainData::ACTIVE_CALLS, 1);
+    EXPECT_EQ(count(MainEvent::CALLS_ENDED), 0);
+    EXPECT_TRUE(store()->dataCallLog().isEmpty());
+
+    // Its own end still ends it.
+    server().sendText(QStringLiteral("CALLEND|5557002||3|40001|1001|"));
+    ASSERT_TRUE(waitUntil([&] { return card(QString()) == nullptr; }));
+    EXPECT_EQ(store()->dataCallLog().size(), 1);
 }
 
 } // namespace

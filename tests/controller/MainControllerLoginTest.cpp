@@ -30,6 +30,9 @@ TEST_F(MainControllerLoginTest, FirstStartWritesTheDefaultsAndCompletesWithoutLo
     EXPECT_EQ(data->startSection, QStringLiteral("About"));
     EXPECT_TRUE(store()->isNew());
     EXPECT_EQ(surface()->activation().value("isNew").toBool(), true);
+    // The wizard first; the content waits hidden.
+    EXPECT_NE(surface()->wizard(), nullptr);
+    EXPECT_FALSE(surface()->contentHolder()->isVisible());
 
     ASSERT_TRUE(waitLoginsComplete());
     settle();
@@ -63,6 +66,7 @@ TEST_F(MainControllerLoginTest, ThreeAccountsLogInOnePrimaryAndTwoFollowing)
     startApp();
     EXPECT_FALSE(store()->isNew());
     EXPECT_EQ(surface()->activation(), QVariantMap());
+    EXPECT_TRUE(surface()->contentHolder()->isVisible()) << "the content shows at once";
 
     ASSERT_TRUE(waitLoginsComplete());
     settle();
@@ -209,9 +213,9 @@ TEST_F(MainControllerLoginTest, WithTheInternetDownItWaitsForTheMonitor)
     startApp();
     ASSERT_TRUE(waitLoginsComplete());
 
-    // The monitor notices the loss at its next probe.
+    // The monitor notices the loss at its next probe (with the heartbeat at the latest).
     internetUp = false;
-    advance(ReachabilityMonitor::INTERVAL_UP_MS);
+    advance(ReachabilityMonitor::INTERVAL_UP_MS + ReachabilityMonitor::UP_TOLERANCE_MS);
     ASSERT_FALSE(MainData::INTERNET_ACCESS);
 
     server().refuseFor(60'000);
@@ -295,6 +299,30 @@ TEST_F(MainControllerLoginTest, ExitSavesAndEnds)
     EXPECT_EQ(data->settings.value("numCallPosX").toInt(), 321);
     EXPECT_EQ(data->settings.value("numCallPosY").toInt(), 123);
     ASSERT_EQ(data->accounts.size(), 1);
+}
+
+TEST_F(MainControllerLoginTest, AnAccountAddedWhileOthersAreLoggedInIsLoggedIn)
+{
+    // Stored accounts, none selected: the first-run setup shows while the stored ones log in.
+    CtiScenario s;
+    s.fallback.login = QStringLiteral("PASS");
+    startServer(s);
+    seedSettings({{"1001", "Office"}, {"1002", "Home"}});
+    startApp();
+    ASSERT_TRUE(surface()->activation().value("isNew").toBool());
+    ASSERT_TRUE(waitLoginsComplete());
+
+    MainDispatcher::dispatchEvent(
+        MainEvent(MainEvent::ACCOUNT_ADD, nullptr, {{"username", "1003"}, {"password", "pw3"}}));
+    ASSERT_TRUE(waitLoginsComplete(2));
+    const auto added = store()->getAccountFromUsername(QStringLiteral("1003"));
+    ASSERT_TRUE(added);
+    EXPECT_TRUE(added->loggedIn());
+    EXPECT_EQ(received("^LOGI[12]\\|1003\\|"), 1);
+    // The ones already in are not logged in twice.
+    EXPECT_EQ(received("^LOGI[12]\\|1001\\|"), 1);
+    EXPECT_EQ(received("^LOGI[12]\\|1002\\|"), 1);
+    EXPECT_EQ(server().acceptedCount(), 1);
 }
 
 } // namespace

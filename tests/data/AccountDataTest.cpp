@@ -77,6 +77,15 @@ TEST_F(AccountDataTest, CredentialSettersMarkANewLogin)
     EXPECT_EQ(a->baseData()->value("username").toString(), "5550101");
 }
 
+TEST_F(AccountDataTest, TheLoginNoticeShowsTheNicknameAsTyped)
+{
+    auto a = make({{"nickname", "<b>Sales</b> & Co"}, {"username", "1"}, {"password", ""}});
+    a->setLoginData({{"result", "PASS"}, {"connection", "C9"}});
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.first(), "&lt;b&gt;Sales&lt;/b&gt; &amp; Co<br>Login <font color='" +
+                                   ThemeData::COLOR_SUCCESS_HEX + "'>Success!</font>");
+}
+
 TEST_F(AccountDataTest, ServerLoginAnswersAndNotices)
 {
     auto a = make({{"nickname", "Office"}, {"username", "1"}, {"password", ""}});

@@ -79,6 +79,43 @@ TEST_F(ClockTest, ClockTimerReArmsAndDiesWithItsOwner)
     EXPECT_EQ(clock->pendingCount(), 0);
 }
 
+TEST_F(ClockTest, ACallWithAToleranceRunsAtAnotherCallsWakeUpOrAtTheEndOfIt)
+{
+    std::vector<std::pair<QString, qint64>> seen;
+    auto note = [&](const QString &what) { return [&, what] { seen.push_back({what, clock->nowMs()}); }; };
+    clock->callWithin(15000, 45000, nullptr, note("probe"));
+    clock->callLater(10000, nullptr, note("early")); // before the probe is due: runs alone
+    clock->callLater(45000, nullptr, note("beat"));  // after it: takes the probe along
+    EXPECT_EQ(clock->msToNext(), 10000);
+    EXPECT_EQ(clock->msToNextWake(), 10000);
+    clock->advance(44999);
+    EXPECT_EQ(seen, (std::vector<std::pair<QString, qint64>>{{"early", 10000}}));
+    clock->advance(1);
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<QString, qint64>>{{"early", 10000}, {"probe", 45000}, {"beat", 45000}}));
+
+    // Nothing else wakes the clock: at the end of the tolerance, not before; a ClockTimer alike.
+    seen.clear();
+    ClockTimer t;
+    t.startWithin(nullptr, 15000, 45000, note("alone"));
+    EXPECT_EQ(clock->msToNext(), 15000);
+    EXPECT_EQ(clock->msToNextWake(), 60000);
+    clock->advance(59999);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(t.isActive());
+    clock->advance(1);
+    EXPECT_EQ(seen, (std::vector<std::pair<QString, qint64>>{{"alone", 105000}}));
+    EXPECT_FALSE(t.isActive());
+
+    // Cancelled, it holds the clock no more.
+    t.startWithin(nullptr, 100, 1000, note("cancelled"));
+    t.stop();
+    EXPECT_EQ(clock->pendingCount(), 0);
+    EXPECT_EQ(clock->msToNextWake(), -1);
+    clock->advance(5000);
+    EXPECT_EQ(seen.size(), 1u);
+}
+
 TEST_F(ClockTest, WallTimeFollowsManualTime)
 {
     const QDateTime start = clock->currentDateTime();
@@ -90,6 +127,7 @@ TEST(RealClockTest, IdleClockArmsNoTimer)
 {
     Clock &c = Clock::useReal();
     EXPECT_EQ(c.msToNext(), -1);
+    EXPECT_EQ(c.msToNextWake(), -1);
     bool ran = false;
     auto id = c.callLater(5, nullptr, [&] { ran = true; });
     EXPECT_TRUE(c.isPending(id));

@@ -47,14 +47,21 @@ TEST(ReachabilityMonitor, NotifiesFirstResultAndEveryChangeOnItsOwnRhythm)
         probe.answer(true);
         EXPECT_EQ(notices, std::vector<bool>{true});
 
+        // Up: the next probe is due after the interval and goes along with the clock's next wake-up then (a
+        // heartbeat), or at the end of its tolerance; it never wakes an idle process on its own.
+        clock.callLater(ReachabilityMonitor::INTERVAL_UP_MS - 1, nullptr, [] {});
         clock.advance(ReachabilityMonitor::INTERVAL_UP_MS - 1);
-        EXPECT_EQ(probe.probes, 1);
+        EXPECT_EQ(probe.probes, 1) << "a wake-up before it is due";
+        clock.advance(ReachabilityMonitor::UP_TOLERANCE_MS);
+        EXPECT_EQ(probe.probes, 1) << "nothing else woke the clock";
         clock.advance(1);
-        EXPECT_EQ(probe.probes, 2);
+        EXPECT_EQ(probe.probes, 2) << "at the end of the tolerance";
         probe.answer(true);
         EXPECT_EQ(notices.size(), 1u) << "no change, no notice";
 
-        clock.advance(ReachabilityMonitor::INTERVAL_UP_MS);
+        clock.callLater(ReachabilityMonitor::INTERVAL_UP_MS + 5000, nullptr, [] {});
+        clock.advance(ReachabilityMonitor::INTERVAL_UP_MS + 5000);
+        EXPECT_EQ(probe.probes, 3) << "along with the next wake-up";
         probe.answer(false);
         EXPECT_EQ(notices, (std::vector<bool>{true, false}));
         EXPECT_EQ(m.available(), std::optional<bool>(false));

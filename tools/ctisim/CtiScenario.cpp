@@ -14,8 +14,8 @@ bool readAccount(const QJsonObject &o, CtiAccountScript *out, const QString &whe
             *error = QStringLiteral("%1: %2").arg(where, what);
         return false;
     };
-    for (const QString &key :
-         {QStringLiteral("login"), QStringLiteral("connection"), QStringLiteral("web")}) {
+    for (const QString &key : {QStringLiteral("login"), QStringLiteral("connection"), QStringLiteral("web"),
+                               QStringLiteral("mailChange")}) {
         if (o.contains(key) && !o.value(key).isString())
             return fail(QStringLiteral("%1 must be a text").arg(key));
     }
@@ -27,6 +27,7 @@ bool readAccount(const QJsonObject &o, CtiAccountScript *out, const QString &whe
     if (out->connection.contains('|'))
         return fail(QStringLiteral("connection must not hold \"|\""));
     out->web = o.value(QStringLiteral("web")).toString(out->web);
+    out->mailChange = o.value(QStringLiteral("mailChange")).toString(out->mailChange);
     for (const QJsonValue &m : o.value(QStringLiteral("mailbox")).toArray()) {
         if (!m.isObject())
             return fail(QStringLiteral("mailbox holds objects of text fields"));
@@ -42,6 +43,18 @@ bool readAccount(const QJsonObject &o, CtiAccountScript *out, const QString &whe
         if (d < 0 || d > 3600000)
             return fail(QStringLiteral("delayMs must be 0..3600000"));
         out->delayMs = qint64(d);
+    }
+    if (o.contains(QStringLiteral("webDelayMs"))) {
+        const double d = o.value(QStringLiteral("webDelayMs")).toDouble(-1);
+        if (d < 0 || d > 3600000)
+            return fail(QStringLiteral("webDelayMs must be 0..3600000"));
+        out->webDelayMs = qint64(d);
+    }
+    if (o.contains(QStringLiteral("mailChangeDelayMs"))) {
+        const double d = o.value(QStringLiteral("mailChangeDelayMs")).toDouble(-1);
+        if (d < 0 || d > 3600000)
+            return fail(QStringLiteral("mailChangeDelayMs must be 0..3600000"));
+        out->mailChangeDelayMs = qint64(d);
     }
     return true;
 }

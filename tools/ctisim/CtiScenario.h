@@ -11,6 +11,7 @@
 struct CtiAccountScript {
     static inline const QString SILENT = QStringLiteral("SILENT");
     static inline const QString NOT_XML = QStringLiteral("NOTXML");
+    static inline const QString HTTP_ERROR = QStringLiteral("HTTP500");
 
     // Result text of the login answer ("PASS", "BADPW", "FAIL", any other text), or SILENT for no answer.
     QString login = QStringLiteral("PASS");
@@ -20,9 +21,16 @@ struct CtiAccountScript {
     qint64 delayMs = 0;
     // checkpw2.php answer: "PASS", "BADPW", "FAIL", NOT_XML or SILENT; empty: like the login answer.
     QString web;
+    // Wait before that answer, on the one clock.
+    qint64 webDelayMs = 0;
     // The mailbox items that mail_frontend.php lists, each the text fields of one message element
     // (domainid, msgtype, new, deleted, msgsource, cnam, msgdate, ...), in order.
     QList<QMap<QString, QString>> mailbox;
+    // mail_frontend.php answer to a status change of this mailbox: "OK" (the change is made), any other
+    // text (a refusal with that msg; nothing changes), NOT_XML, HTTP_ERROR or SILENT; empty: "OK".
+    QString mailChange;
+    // Wait before that answer, on the one clock; the change is made when it goes out.
+    qint64 mailChangeDelayMs = 0;
 
     QString webAnswer() const;
 };

@@ -1,6 +1,7 @@
 #include "ctisim/CtiWeb.h"
 
 #include "ctisim/CtiListen.h"
+#include "platform/time/Clock.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -39,6 +40,17 @@ QByteArray xml(const QByteArray &inner)
 QString pathOf(const QString &url)
 {
     return QUrl(url, QUrl::TolerantMode).path();
+}
+
+// The status-change actions and what each writes into the item.
+const QMap<QString, std::pair<QString, QString>> &changeActions()
+{
+    static const QMap<QString, std::pair<QString, QString>> changes = {
+        {QStringLiteral("MARK_AS_READ"), {QStringLiteral("new"), QString()}},
+        {QStringLiteral("MARK_AS_UNREAD"), {QStringLiteral("new"), QStringLiteral("1")}},
+        {QStringLiteral("DELETE_V2"), {QStringLiteral("deleted"), QStringLiteral("D")}},
+        {QStringLiteral("UNDELETE_V2"), {QStringLiteral("deleted"), QString()}}};
+    return changes;
 }
 
 } // namespace
@@ -129,7 +141,15 @@ void CtiWeb::onReadyRead(QTcpSocket *socket)
         return;
     }
     it->buffer += socket->readAll();
-    while (!it->silenced) {
+    processBuffer(socket);
+}
+
+void CtiWeb::processBuffer(QTcpSocket *socket)
+{
+    auto it = _clients.find(socket);
+    if (it == _clients.end())
+        return;
+    while (!it->silenced && !it->held) {
         QByteArray &buf = it->buffer;
         const qsizetype end = buf.indexOf("\r\n\r\n");
         if (end < 0) {
@@ -190,16 +210,37 @@ void CtiWeb::respond(QTcpSocket *socket, const CtiWebRequest &request, bool clos
 {
     const QString &path = request.path;
     if (path == _basePath + QLatin1String("checkpw2.php")) {
-        const QString answer = _scenario.account(request.value(QStringLiteral("dnis"))).webAnswer();
+        const CtiAccountScript &script = _scenario.account(request.value(QStringLiteral("dnis")));
+        const QString answer = script.webAnswer();
         if (answer == CtiAccountScript::SILENT) {
             log(QStringLiteral("--- no answer to the password check"));
             _clients[socket].silenced = true;
-        } else if (answer == CtiAccountScript::NOT_XML) {
-            reply(socket, 200, "text/html", "Service temporarily unavailable\n", close);
-        } else {
-            reply(socket, 200, "text/xml", xml("<result>" + answer.toHtmlEscaped().toUtf8() + "</result>"),
-                  close);
+            return;
         }
+        const qint64 delayMs = script.webDelayMs;
+        auto deliver = [this, socket, answer, close, delayMs] {
+            if (!_clients.contains(socket))
+                return;
+            if (answer == CtiAccountScript::NOT_XML)
+                reply(socket, 200, "text/html", "Service temporarily unavailable\n", close);
+            else
+                reply(socket, 200, "text/xml",
+                      xml("<result>" + answer.toHtmlEscaped().toUtf8() + "</result>"), close);
+            const auto it = _clients.find(socket);
+            if (delayMs > 0 && it != _clients.end()) {
+                it->held = false;
+                processBuffer(socket);
+            }
+        };
+        if (delayMs <= 0) {
+            deliver();
+            return;
+        }
+        _clients[socket].held = true;
+        Clock::instance().callLater(delayMs, socket, deliver);
+    } else if (path == _basePath + QLatin1String("mail_frontend.php") &&
+               changeActions().contains(request.value(QStringLiteral("action")))) {
+        answerChange(socket, request, close);
     } else if (path == _basePath + QLatin1String("mail_frontend.php")) {
         QByteArray type;
         const QByteArray body = mailFrontEnd(request, &type);
@@ -222,7 +263,8 @@ void CtiWeb::reply(QTcpSocket *socket, int code, const QByteArray &type, const Q
                                                    {404, "Not Found"},
                                                    {411, "Length Required"},
                                                    {413, "Content Too Large"},
-                                                   {431, "Request Header Fields Too Large"}};
+                                                   {431, "Request Header Fields Too Large"},
+                                                   {500, "Internal Server Error"}};
     QByteArray head = "HTTP/1.1 " + QByteArray::number(code) + ' ' + reasons.value(code, "Error") + "\r\n";
     head += "Content-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
     head += close ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
@@ -294,20 +336,8 @@ QByteArray CtiWeb::mailFrontEnd(const CtiWebRequest &request, QByteArray *type)
         *type = "audio/mpeg";
         return audio();
     }
-    static const QMap<QString, std::pair<QString, QString>> changes = {
-        {QStringLiteral("MARK_AS_READ"), {QStringLiteral("new"), QString()}},
-        {QStringLiteral("MARK_AS_UNREAD"), {QStringLiteral("new"), QStringLiteral("1")}},
-        {QStringLiteral("DELETE_V2"), {QStringLiteral("deleted"), QStringLiteral("D")}},
-        {QStringLiteral("UNDELETE_V2"), {QStringLiteral("deleted"), QString()}}};
-    if (const auto change = changes.constFind(action); change != changes.constEnd()) {
-        const QStringList ids = request.value(QStringLiteral("domainid")).split(',', Qt::SkipEmptyParts);
-        const auto box = _mailboxes.find(request.value(QStringLiteral("mdnis")));
-        if (box != _mailboxes.end()) {
-            for (auto &item : *box) {
-                if (ids.contains(item.value(QStringLiteral("domainid"))))
-                    item[change->first] = change->second;
-            }
-        }
+    if (changeActions().contains(action)) {
+        applyChange(request);
         return ok;
     }
     if (action == QLatin1String("EXPUNGE")) {
@@ -318,6 +348,58 @@ QByteArray CtiWeb::mailFrontEnd(const CtiWebRequest &request, QByteArray *type)
         return ok;
     }
     return ok; // FORWARD and anything else is accepted
+}
+
+void CtiWeb::applyChange(const CtiWebRequest &request)
+{
+    const auto change = changeActions().constFind(request.value(QStringLiteral("action")));
+    if (change == changeActions().constEnd())
+        return;
+    const QStringList ids = request.value(QStringLiteral("domainid")).split(',', Qt::SkipEmptyParts);
+    const auto box = _mailboxes.find(request.value(QStringLiteral("mdnis")));
+    if (box == _mailboxes.end())
+        return;
+    for (auto &item : *box) {
+        if (ids.contains(item.value(QStringLiteral("domainid"))))
+            item[change->first] = change->second;
+    }
+}
+
+void CtiWeb::answerChange(QTcpSocket *socket, const CtiWebRequest &request, bool close)
+{
+    const CtiAccountScript &script = _scenario.account(request.value(QStringLiteral("mdnis")));
+    const QString answer = script.mailChange.isEmpty() ? QStringLiteral("OK") : script.mailChange;
+    if (answer == CtiAccountScript::SILENT) {
+        log(QStringLiteral("--- no answer to the status change"));
+        _clients[socket].silenced = true;
+        return;
+    }
+    const qint64 delayMs = script.mailChangeDelayMs;
+    auto deliver = [this, socket, request, answer, close, delayMs] {
+        if (!_clients.contains(socket))
+            return;
+        if (answer == CtiAccountScript::NOT_XML) {
+            reply(socket, 200, "text/html", "Service temporarily unavailable\n", close);
+        } else if (answer == CtiAccountScript::HTTP_ERROR) {
+            reply(socket, 500, "text/plain", "internal error\n", close);
+        } else {
+            if (answer == QLatin1String("OK"))
+                applyChange(request);
+            reply(socket, 200, "text/xml",
+                  xml("<result><msg>" + answer.toHtmlEscaped().toUtf8() + "</msg></result>"), close);
+        }
+        const auto it = _clients.find(socket);
+        if (delayMs > 0 && it != _clients.end()) {
+            it->held = false;
+            processBuffer(socket);
+        }
+    };
+    if (delayMs <= 0) {
+        deliver();
+        return;
+    }
+    _clients[socket].held = true;
+    Clock::instance().callLater(delayMs, socket, deliver);
 }
 
 QByteArray CtiWeb::faxDocument(const QString &domainId)

@@ -63,11 +63,16 @@ private:
     struct Client {
         QByteArray buffer;
         bool silenced = false; // a request was left unanswered; nothing more is read
+        bool held = false;     // an answer is delayed; later requests wait in the buffer
     };
     void onNewConnection();
     void onReadyRead(QTcpSocket *socket);
+    void processBuffer(QTcpSocket *socket);
     void respond(QTcpSocket *socket, const CtiWebRequest &request, bool close);
     QByteArray mailFrontEnd(const CtiWebRequest &request, QByteArray *type);
+    // A status change, answered as the mailbox's script says (possibly later).
+    void answerChange(QTcpSocket *socket, const CtiWebRequest &request, bool close);
+    void applyChange(const CtiWebRequest &request);
     void reply(QTcpSocket *socket, int code, const QByteArray &type, const QByteArray &body, bool close);
     void log(const QString &line) const;
 

@@ -23,6 +23,14 @@ void addDataGridStates(std::vector<GalleryState> &states);
 void addDesktopGridStates(std::vector<GalleryState> &states);
 void addTouchScrollStates(std::vector<GalleryState> &states);
 void addContentFrameStates(std::vector<GalleryState> &states);
+void addHeaderStates(std::vector<GalleryState> &states);
+void addMessageBarStates(std::vector<GalleryState> &states);
+void addSurfaceStates(std::vector<GalleryState> &states);
+void addSetupStates(std::vector<GalleryState> &states);
+void addCallPanelStates(std::vector<GalleryState> &states);
+void addActiveCallStates(std::vector<GalleryState> &states);
+void addCallTransferStates(std::vector<GalleryState> &states);
+void addCallCardStates(std::vector<GalleryState> &states);
 
 inline std::vector<GalleryState> galleryStates()
 {
@@ -36,5 +44,13 @@ inline std::vector<GalleryState> galleryStates()
     addDesktopGridStates(states);
     addTouchScrollStates(states);
     addContentFrameStates(states);
+    addHeaderStates(states);
+    addMessageBarStates(states);
+    addSurfaceStates(states);
+    addSetupStates(states);
+    addCallPanelStates(states);
+    addActiveCallStates(states);
+    addCallTransferStates(states);
+    addCallCardStates(states);
     return states;
 }

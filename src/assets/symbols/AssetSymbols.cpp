@@ -16,5 +16,12 @@ void registerAll()
     registerScrollBars();
     registerDataGrids();
     registerMain(); // after the preloaders: the overlay places their spinner
+    registerSetup();
+    registerHeader();
+    registerMessageBar();
+    registerCallPanels();
+    registerCallTransfer(); // after the panels: it places their buttons
+    registerCallCard();
+    registerActiveCall();
 }
 } // namespace AssetSymbols

@@ -14,4 +14,11 @@ void registerDropDowns();
 void registerScrollBars();
 void registerDataGrids();
 void registerMain();
+void registerSetup();
+void registerHeader();
+void registerMessageBar();
+void registerCallPanels();
+void registerCallTransfer();
+void registerCallCard();
+void registerActiveCall();
 } // namespace AssetSymbols

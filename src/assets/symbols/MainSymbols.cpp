@@ -272,7 +272,7 @@ DisplayNode *makeReconnect()
     inside->addChild(loader);
     loader->setPos(st.boxWidth / 2, st.loaderY);
     boxText(QStringLiteral("txtReconnect"), st.statusFont(), st.status, st.statusY, inside)
-        ->setHtmlText(QStringLiteral("Attempting to Reconnect..."));
+        ->setText(QStringLiteral("Attempting to Reconnect..."));
     return root;
 }
 } // namespace

@@ -52,11 +52,20 @@ DisplayNode *DisplayNode::addChildAt(DisplayNode *child, int index)
 {
     if (!child || child == this || child->containsNode(this))
         return child;
-    if (child->_parentNode == this)
+    if (child->_parentNode == this) {
         _children.removeOne(child);
-    else if (child->_parentNode)
-        child->_parentNode->removeChild(child);
-    else if (child->scene() && child->scene() != scene())
+    } else if (child->_parentNode) {
+        // Moved between parents: the scene keeps it when both are on the same one, so a view taking over the
+        // parts of a drawing on a crowded stage does not remove and re-add every item of the scene's index.
+        DisplayNode *old = child->_parentNode;
+        old->_children.removeOne(child);
+        child->_parentNode = nullptr;
+        if (child->scene() && child->scene() != scene()) {
+            child->setParentItem(nullptr);
+            child->scene()->removeItem(child);
+        }
+        old->restack();
+    } else if (child->scene() && child->scene() != scene())
         child->scene()->removeItem(child);
     index = std::clamp(index, 0, numChildren());
     _children.insert(index, child);

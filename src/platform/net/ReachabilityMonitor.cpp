@@ -52,8 +52,10 @@ void ReachabilityMonitor::finish(quint64 generation, bool reachable)
     _timeout.stop();
     const bool changed = !_available || *_available != reachable;
     _available = reachable;
-    if (_running)
-        _next.start(reachable ? INTERVAL_UP_MS : INTERVAL_DOWN_MS, [this] { probe(); });
+    if (_running && reachable)
+        _next.startWithin(nullptr, INTERVAL_UP_MS, UP_TOLERANCE_MS, [this] { probe(); });
+    else if (_running)
+        _next.start(INTERVAL_DOWN_MS, [this] { probe(); });
     if (changed) {
         if (onStatus)
             onStatus(reachable);

@@ -23,6 +23,9 @@ public:
     static constexpr qint64 INTERVAL_UP_MS = 15000;   // while the address answers
     static constexpr qint64 INTERVAL_DOWN_MS = 3000;  // while it does not: notice the return soon
     static constexpr qint64 PROBE_TIMEOUT_MS = 10000; // a probe without an answer counts as down
+    // While it answers, a probe waits up to this much longer for another wake-up of the clock (a heartbeat),
+    // so that an idle process is never woken for a probe alone.
+    static constexpr qint64 UP_TOLERANCE_MS = 45000;
 
     explicit ReachabilityMonitor(const QUrl &url, QObject *parent = nullptr);
     ~ReachabilityMonitor() override;

@@ -46,16 +46,23 @@ QDateTime Clock::currentDateTime() const
 
 Clock::TimerId Clock::callLater(qint64 delayMs, const QObject *owner, std::function<void()> fn)
 {
-    return schedule(std::max<qint64>(0, delayMs), 0, owner, std::move(fn));
+    return schedule(std::max<qint64>(0, delayMs), 0, 0, owner, std::move(fn));
+}
+
+Clock::TimerId Clock::callWithin(qint64 delayMs, qint64 toleranceMs, const QObject *owner,
+                                 std::function<void()> fn)
+{
+    return schedule(std::max<qint64>(0, delayMs), 0, std::max<qint64>(0, toleranceMs), owner, std::move(fn));
 }
 
 Clock::TimerId Clock::callEvery(qint64 periodMs, const QObject *owner, std::function<void()> fn)
 {
     const qint64 period = std::max<qint64>(1, periodMs);
-    return schedule(period, period, owner, std::move(fn));
+    return schedule(period, period, 0, owner, std::move(fn));
 }
 
-Clock::TimerId Clock::schedule(qint64 delayMs, qint64 period, const QObject *owner, std::function<void()> fn)
+Clock::TimerId Clock::schedule(qint64 delayMs, qint64 period, qint64 tolerance, const QObject *owner,
+                               std::function<void()> fn)
 {
     // Ids come from the one callback registry, unique across clock swaps in tests, so a stale id never
     // cancels someone else's call.
@@ -64,12 +71,20 @@ Clock::TimerId Clock::schedule(qint64 delayMs, qint64 period, const QObject *own
         return 0;
     Timing t;
     t.due = nowMs() + delayMs;
+    t.latest = t.due + tolerance;
     t.period = period;
-    t.seq = _nextSeq++;
-    _queue.emplace(std::make_pair(t.due, t.seq), id);
-    _timing.emplace(id, t);
+    enqueue(id, t);
     rearm();
     return id;
+}
+
+void Clock::enqueue(TimerId id, const Timing &timing)
+{
+    Timing t = timing;
+    t.seq = _nextSeq++;
+    _queue.emplace(std::make_pair(t.due, t.seq), id);
+    _deadlines.emplace(std::make_pair(t.latest, t.seq), id);
+    _timing[id] = t;
 }
 
 void Clock::drop(TimerId id)
@@ -78,6 +93,7 @@ void Clock::drop(TimerId id)
     if (it == _timing.end())
         return;
     _queue.erase(std::make_pair(it->second.due, it->second.seq));
+    _deadlines.erase(std::make_pair(it->second.latest, it->second.seq));
     _timing.erase(it);
 }
 
@@ -111,6 +127,13 @@ qint64 Clock::msToNext() const
     return std::max<qint64>(0, _queue.begin()->first.first - nowMs());
 }
 
+qint64 Clock::msToNextWake() const
+{
+    if (_deadlines.empty())
+        return -1;
+    return std::max<qint64>(0, _deadlines.begin()->first.first - nowMs());
+}
+
 void Clock::advance(qint64 ms)
 {
     Q_ASSERT(_manual);
@@ -122,27 +145,31 @@ void Clock::advance(qint64 ms)
 void Clock::runUntil(qint64 until)
 {
     while (!_queue.empty()) {
+        // A wake-up runs every call due by then. Real time wakes up now; manual time at the next time a call
+        // must run by, so that a call with a tolerance runs when another one falls due, as it would live.
+        const qint64 wake = _manual ? _deadlines.begin()->first.first : until;
         auto first = _queue.begin();
         const qint64 due = first->first.first;
-        if (due > until)
+        if (wake > until || due > wake)
             break;
         const TimerId id = first->second;
-        _queue.erase(first);
         auto it = _timing.find(id);
-        if (it == _timing.end())
+        if (it == _timing.end()) {
+            _queue.erase(first);
             continue;
-        if (_manual && due > _manualNow)
-            _manualNow = due;
-        Timing &t = it->second;
+        }
+        if (_manual && wake > _manualNow)
+            _manualNow = wake;
+        Timing t = it->second;
+        drop(id);
         const bool repeating = t.period > 0;
         if (repeating) {
             // Re-queue before running so the callback may cancel its own timer.
             // Real time skips beats missed while the loop was busy instead of bursting.
+            const qint64 slack = t.latest - t.due;
             t.due = _manual ? due + t.period : std::max(due + t.period, nowMs());
-            t.seq = _nextSeq++;
-            _queue.emplace(std::make_pair(t.due, t.seq), id);
-        } else {
-            _timing.erase(it);
+            t.latest = t.due + slack;
+            enqueue(id, t);
         }
         if (!_calls.call(id, !repeating) && repeating)
             drop(id); // its owner died
@@ -156,13 +183,17 @@ void Clock::rearm()
 {
     if (_manual)
         return;
-    if (_queue.empty()) {
+    if (_deadlines.empty()) {
         _timer.stop();
         return;
     }
-    const qint64 wait = msToNext();
-    if (!_timer.isActive() || _timer.remainingTime() > wait || _timer.remainingTime() < 0)
-        _timer.start(int(std::min<qint64>(wait, 24LL * 3600 * 1000)));
+    // Armed for the earliest wake-up only: a timer left armed for a cancelled call would wake the process
+    // for nothing (a probe's timeout, cancelled by its answer).
+    const qint64 target = _deadlines.begin()->first.first;
+    if (_timer.isActive() && target == _timerTarget)
+        return;
+    _timerTarget = target;
+    _timer.start(int(std::min<qint64>(msToNextWake(), 24LL * 3600 * 1000)));
 }
 
 void Clock::onTimer() { runUntil(nowMs()); }
@@ -171,6 +202,13 @@ void ClockTimer::start(const QObject *owner, qint64 delayMs, std::function<void(
 {
     stop();
     _id = Clock::instance().callLater(delayMs, owner, std::move(fn));
+}
+
+void ClockTimer::startWithin(const QObject *owner, qint64 delayMs, qint64 toleranceMs,
+                             std::function<void()> fn)
+{
+    stop();
+    _id = Clock::instance().callWithin(delayMs, toleranceMs, owner, std::move(fn));
 }
 
 void ClockTimer::startRepeating(const QObject *owner, qint64 periodMs, std::function<void()> fn)

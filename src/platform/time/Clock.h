@@ -38,6 +38,10 @@ public:
     // destroyed first, fn never runs. An empty fn schedules nothing (0). For a call that is re-armed,
     // cancelled or dies with its holder, use a ClockTimer.
     TimerId callLater(qint64 delayMs, const QObject *owner, std::function<void()> fn);
+    // Runs fn once, no sooner than delayMs and at most toleranceMs later: at the first wake-up of the clock
+    // in that span (another call falling due), else at its end. For periodic checks that need not wake an
+    // idle process on their own.
+    TimerId callWithin(qint64 delayMs, qint64 toleranceMs, const QObject *owner, std::function<void()> fn);
     // Runs fn every periodMs (at least 1) until cancelled or the owner dies.
     TimerId callEvery(qint64 periodMs, const QObject *owner, std::function<void()> fn);
     // Cancels a scheduled call; unknown or finished ids are ignored. Safe inside a callback.
@@ -50,9 +54,13 @@ public:
     int pendingCount() const;
     // Milliseconds until the next scheduled call, or -1 when nothing is scheduled.
     qint64 msToNext() const;
+    // Milliseconds until the clock must next wake up (a call with a tolerance may wait for a later one),
+    // or -1 when nothing is scheduled.
+    qint64 msToNextWake() const;
 
     // Manual clock only: moves time on by ms, running every call that falls due, in time order,
-    // with nowMs() equal to each call's due time while it runs.
+    // with nowMs() equal to each call's due time while it runs (for a call with a tolerance, the time of
+    // the wake-up it runs at).
     void advance(qint64 ms);
     // Manual clock only: runs calls already due (delay 0) without moving time.
     void runDue() { advance(0); }
@@ -61,10 +69,13 @@ private:
     explicit Clock(bool manual, const QDateTime &start);
     struct Timing {
         qint64 due = 0;
+        qint64 latest = 0; // due plus the tolerance: when the clock must wake up for it
         qint64 period = 0; // 0: single shot
         quint64 seq = 0;
     };
-    TimerId schedule(qint64 delayMs, qint64 period, const QObject *owner, std::function<void()> fn);
+    TimerId schedule(qint64 delayMs, qint64 period, qint64 tolerance, const QObject *owner,
+                     std::function<void()> fn);
+    void enqueue(TimerId id, const Timing &t);
     void drop(TimerId id);
     void runUntil(qint64 until);
     void rearm();
@@ -77,7 +88,10 @@ private:
     quint64 _nextSeq = 1;
     CallbackList<> _calls; // the callbacks with their owners, by id
     std::unordered_map<TimerId, Timing> _timing;
-    std::multimap<std::pair<qint64, quint64>, TimerId> _queue; // (due, seq) -> id
+    std::multimap<std::pair<qint64, quint64>, TimerId> _queue;     // (due, seq) -> id
+    std::multimap<std::pair<qint64, quint64>, TimerId> _deadlines; // (latest, seq) -> id
+    // The wake-up the real timer is armed for.
+    qint64 _timerTarget = 0;
     QTimer _timer;
 };
 
@@ -102,6 +116,8 @@ public:
 
     void start(qint64 delayMs, std::function<void()> fn) { start(nullptr, delayMs, std::move(fn)); }
     void start(const QObject *owner, qint64 delayMs, std::function<void()> fn);
+    // The call may run up to toleranceMs late, at another call's wake-up (Clock::callWithin).
+    void startWithin(const QObject *owner, qint64 delayMs, qint64 toleranceMs, std::function<void()> fn);
     void startRepeating(qint64 periodMs, std::function<void()> fn)
     {
         startRepeating(nullptr, periodMs, std::move(fn));

@@ -9,6 +9,7 @@
 #include "platform/display/GlowFilter.h"
 #include "platform/display/SymbolLibrary.h"
 #include "view/main/MainContentTabView.h"
+#include "view/main/MessageStatusChange.h"
 #include "view/main/SectionPlaceholderView.h"
 #include "view/widget/SymbolView.h"
 
@@ -90,6 +91,9 @@ void MainContentView::initialize(SaveData *saveData, const QVariantMap &extraDat
     MainDispatcher::addEventListener(MainEvent::TAB_CLICKED, this, &MainContentView::_recieveTabClicked);
     MainDispatcher::addEventListener(MainEvent::IMPORT_ALL_SETTINGS, this,
                                      &MainContentView::_recieveImportAllSettings);
+    // The one frame answers every status change; it owns the handler.
+    if (!findChild<MessageStatusChange *>(QString(), Qt::FindDirectChildrenOnly))
+        new MessageStatusChange(this, _extraData);
 
     for (int i = 0; i < MainData::MAIN_SECTIONS.size(); ++i) {
         MainContentTabView *tab = MainContentTabView::create();

@@ -99,7 +99,7 @@ void MainReconnectView::intro()
         txtDesc->setHtmlText(QStringLiteral(
             "Your connection to the server has been lost.<br> Please check your internet connection."));
     if (txtReconnect)
-        txtReconnect->setHtmlText(QStringLiteral("Attempting to Reconnect..."));
+        txtReconnect->setText(QStringLiteral("Attempting to Reconnect..."));
     Tween::to(this, st.fadeMs, {{"autoAlpha", 1}});
     if (mcLoader) {
         Tween::killOf(mcLoader);

@@ -14,6 +14,7 @@
 #include "platform/display/Stage.h"
 #include "platform/time/Clock.h"
 #include "util/ParseUtil.h"
+#include "view/call/ActiveCallItemView.h"
 #include "view/main/MainContentTabView.h"
 #include "view/main/MainContentView.h"
 #include "view/main/MainHeaderView.h"
@@ -208,6 +209,10 @@ void MobileWindow::showContent()
         return;
     _contentHolder->setVisible(true);
     _contentHolder->setX(_numContentWidth + st.slideInExtra);
+    // On a normal start the wizard never shows: its decorations reach into the stage from the right and
+    // would lie over the sliding content until it is dropped.
+    if (_wizard && !_wizard->isIntroduced())
+        _wizard->setVisible(false);
     // The slide runs whatever the animate setting says.
     Tween::to(_contentHolder, st.slideInMs, {{"x", 0}}, {.ease = Ease::expoInOut(), .onComplete = [this] {
                                                              if (_header)
@@ -286,7 +291,9 @@ void MobileWindow::addCall(const std::shared_ptr<CallData> &call, const std::sha
         return;
     const MobileWindowStyle &st = mobileWindowStyle();
     const qreal n = _arrCalls.size();
-    auto *card = new CallCard(_containerAbove);
+    // On the stage before its set-up: the card reads the stage size as it is placed.
+    CallCard *card = CallCard::create();
+    _containerAbove->addChild(card);
     card->initialize(call, account, true);
     _dictCalls.insert(call->ID(), card);
     card->setCurX(roundHalfUp(winWidth() / 2 - card->curWidth() / 2 + st.callOffset * n));
@@ -367,10 +374,11 @@ void MobileWindow::conferenceStatus(const QVariantMap &record, const std::shared
         return;
     }
     const QString ref = field(record, "messagingRefNum");
-    // The removal calls back into this surface; the panel is looked at again afterwards.
+    // The removal calls back into this surface; the panel is looked at again afterwards. A panel closed
+    // meanwhile is still alive until its deferred deletion, but takes no member any more.
     if (_funcDeleteCall)
         _funcDeleteCall(ref);
-    if (!panel)
+    if (!panel || _dictConfs.value(key) != panel)
         return;
     const auto pending = _dictPendingConfMembers.constFind(ref);
     if (pending == _dictPendingConfMembers.cend())

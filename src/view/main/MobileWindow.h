@@ -8,6 +8,7 @@
 #include "view/main/MainHeaderView.h"
 #include "view/main/MainReconnectView.h"
 #include "view/main/MainSectionView.h"
+#include "view/call/ActiveCallItemView.h"
 #include "view/main/mobile/PlaceholderCards.h"
 #include "view/main/setup/SetupView.h"
 #include "view/widget/BGView.h"
@@ -26,7 +27,7 @@ class WindowData;
 class MobileWindow : public QObject, public IMobileSurface {
     Q_OBJECT
 public:
-    using CallCard = CallCardPlaceholderView;
+    using CallCard = ActiveCallItemView;
     using ConfPanel = ConfPanelPlaceholderView;
     using MessageCard = MessageCardPlaceholderView;
 
@@ -70,6 +71,8 @@ public:
     qreal contentHeight() const { return _numContentHeight; }
     bool isLow() const;
     bool isNarrow() const;
+    // The record intro was given.
+    const QVariantMap &activation() const { return _objActivation; }
 
     // The layers and the fixed parts.
     DisplayNode *containerMain() const { return _containerMain; }

@@ -2,6 +2,8 @@
 
 #include "assets/symbols/AssetSymbols.h"
 #include "util/ForceClass.h"
+#include "view/call/CallReplyDropItemView.h"
+#include "view/call/CallTransferOptionView.h"
 #include "view/widget/DataGridItemCellBasicView.h"
 #include "view/widget/DataGridItemCellDateView.h"
 #include "view/widget/DataGridItemCellIconCHView.h"
@@ -32,4 +34,10 @@ void ItemClasses::registerAll()
     ForceClass::registerClass(QStringLiteral("DataGridItemCellIconCH"), []() -> QObject * {
         return SymbolView::create<DataGridItemCellIconCHView>(QStringLiteral("DataGridItemCellIconCH"));
     });
+    // The quick-reply list's rows, touch and desktop.
+    for (const QString &name : {CallReplyDropItemView::CLASS_MOBILE, CallReplyDropItemView::CLASS_DESKTOP})
+        ForceClass::registerClass(name, [name]() -> QObject * { return CallReplyDropItemView::create(name); });
+    // The transfer panel's location buttons, touch and desktop.
+    for (const QString &name : {CallTransferOptionView::CLASS_MOBILE, CallTransferOptionView::CLASS_DESKTOP})
+        ForceClass::registerClass(name, [name]() -> QObject * { return CallTransferOptionView::create(name); });
 }

@@ -41,10 +41,10 @@ void SymbolView::replace(DisplayNode *placed, DisplayNode *view)
     view->setScaleY(placed->scaleY());
     view->setRotation(placed->rotation());
     view->setAlpha(placed->alpha());
-    view->setVisible(placed->isVisible());
-    if (parent)
-        parent->removeChild(placed);
-    takeParts(placed, view);
+    // Its own flag: a part inside a hidden drawing is not hidden itself.
+    view->setVisible(placed->isVisibleTo(placed->parentItem()));
+    // The view goes in first and the parts move across, so nothing leaves the stage on the way.
     if (parent)
         parent->addChildAt(view, index);
+    takeParts(placed, view);
 }

@@ -8,6 +8,8 @@
 #include "platform/display/Stage.h"
 #include "view/widget/GenButView.h"
 
+#include <functional>
+
 namespace {
 class FloatingItemsTest : public SurfaceFixture {
 protected:
@@ -56,8 +58,8 @@ TEST_F(FloatingItemsTest, AHiddenCardStillCountsAndComesBackOnRestore)
                                      [&](const BasicEvent &) { ++restoreShows; });
     for (const char *id : {"101", "102", "103"})
         surface->addCall(call(id), account());
-    // The front card's own HIDE button, pressed as a person does.
-    clickOn(card("103")->hideButton());
+    // The front card's own hide control, pressed as a person does.
+    clickOn(card("103")->mcClose);
     EXPECT_FALSE(card("103")->isShowing());
     EXPECT_EQ(restoreShows, 1);
     EXPECT_EQ(MainData::ACTIVE_CALLS, 3);
@@ -65,16 +67,18 @@ TEST_F(FloatingItemsTest, AHiddenCardStillCountsAndComesBackOnRestore)
     EXPECT_EQ(card("104")->pos(), QPointF(442, 398));
     // A hidden card still takes its status.
     surface->callStatus({{"messagingRefNum", "103"}, {"status", "CONNECT"}});
-    EXPECT_EQ(card("103")->statusLabel(), "CONNECT");
+    EXPECT_EQ(card("103")->statusLabel(), "CONNECTED");
 
     // The header's restore button asks the controller for the hidden cards and goes.
     int reactivations = 0;
     MainDispatcher::addEventListener(MainEvent::REACTIVATE_HIDDEN_CALLS,
                                      [&](const BasicEvent &) { ++reactivations; });
     auto *restore = surface->header()->restoreButton();
+    advance(520); // faded in
     ASSERT_TRUE(restore->isVisible());
     clickOn(restore);
     EXPECT_EQ(reactivations, 1);
+    advance(520); // faded out
     EXPECT_FALSE(restore->isVisible());
     surface->reactivateHiddenCalls();
     EXPECT_TRUE(card("103")->isShowing());
@@ -250,6 +254,76 @@ TEST_F(FloatingItemsTest, AFaxCardIsNotDraggedButComesForward)
     release({160, 160});
     EXPECT_EQ(f->pos(), QPointF(30, 30));
     EXPECT_EQ(surface->frontMessage(), f);
+}
+
+TEST_F(FloatingItemsTest, AnItemRemovedWhileDraggedEndsItsDrag)
+{
+    // A call that ends, or a message card that goes, while the person still holds it.
+    struct Case {
+        const char *kind;
+        std::function<MobileItemView *()> open;
+        std::function<void()> remove;
+    };
+    std::shared_ptr<IMsgWindow> text = std::make_shared<StubMsgWindow>(MessageData::TYPE_TEXT);
+    const Case cases[] = {
+        {"call",
+         [&] {
+             surface->addCall(call("101"), account());
+             return static_cast<MobileItemView *>(card("101"));
+         },
+         [&] { surface->deleteCall("101"); }},
+        {"msg",
+         [&] {
+             surface->addMessageWindow(text);
+             return static_cast<MobileItemView *>(surface->messageCard(text));
+         },
+         [&] { surface->removeMessageWindow(text); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        QStringList drags;
+        QObject listening;
+        for (const QString &type : {MainEvent::DRAG_WINDOW_START, MainEvent::DRAG_WINDOW_STOP})
+            MainDispatcher::addEventListener(type, &listening, [&drags, type](const BasicEvent &e) {
+                drags << type + (e.detail("call").toBool() ? " call" : "") +
+                             (e.detail("msg").toBool() ? " msg" : "");
+            });
+        QPointer<MobileItemView> item = c.open();
+        const QPointF grip = stagePosOf(item, {60, 20});
+        press(grip);
+        move(grip + QPointF(20, 10));
+        const QPointF held = item->pos();
+        c.remove();
+        const QString kind = QLatin1Char(' ') + QLatin1String(c.kind);
+        EXPECT_EQ(drags,
+                  (QStringList{MainEvent::DRAG_WINDOW_START + kind, MainEvent::DRAG_WINDOW_STOP + kind}));
+        // The removed item no longer follows the pointer, and the release sends nothing more.
+        move(grip + QPointF(120, 80));
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->pos(), held);
+        release(grip + QPointF(120, 80));
+        EXPECT_EQ(drags.size(), 2);
+        flushDeletes();
+        EXPECT_TRUE(item.isNull());
+    }
+}
+
+TEST_F(FloatingItemsTest, ACallCardsButtonDoesNotRaiseIt)
+{
+    surface->addCall(call("101"), account());
+    surface->addCall(call("102"), account());
+    // The front card dragged down out of the way of the back card's button.
+    const QPointF grip = stagePosOf(card("102"), {60, 20});
+    press(grip);
+    move(grip + QPointF(0, 260));
+    release(grip + QPointF(0, 260));
+    ASSERT_TRUE(card("101")->mcClose->containsNode(stage().hitTarget(stagePosOf(card("101")->mcClose))));
+    clickOn(card("101")->mcClose);
+    EXPECT_FALSE(card("101")->isShowing());
+    EXPECT_EQ(surface->frontCall(), card("102"));
+    EXPECT_TRUE(card("102")->isTop());
+    EXPECT_FALSE(card("101")->isTop());
+    EXPECT_EQ(surface->containerAbove()->childAt(1), card("102"));
 }
 
 TEST(FloatingItemFractionTest, OffTheStageThePlaceIsSetAndTheFractionKept)

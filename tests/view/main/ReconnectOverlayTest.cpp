@@ -152,7 +152,10 @@ TEST_F(ReconnectOverlayTest, HideWhileHiddenSetsReconnectedAndStaysHidden)
 
 TEST_F(ReconnectOverlayTest, StatusLineIsAlwaysPlainText)
 {
+    EXPECT_FALSE(overlay->txtReconnect->isHtml());
     send(MainEvent::RECONNECT_SHOW);
+    EXPECT_FALSE(overlay->txtReconnect->isHtml());
+    EXPECT_EQ(status(), "Attempting to Reconnect...");
     update("<font color='red'>Error</font><br>", true, true);
     EXPECT_FALSE(overlay->txtReconnect->isHtml());
     EXPECT_EQ(status(), "<font color='red'>Error</font><br>");

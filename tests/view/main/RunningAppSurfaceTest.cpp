@@ -3,7 +3,9 @@
 // reconnect; a placeholder card for an inbound call. Each state is grabbed from the live window and written
 // as a shot (ZDRVX_SHOTS).
 #include "ZDRVXMobile.h"
+#include "assets/style/ActiveCallItemStyle.h"
 #include "assets/style/MobileWindowStyle.h"
+#include "assets/symbols/HeaderSymbols.h"
 #include "controller/MainController.h"
 #include "data/MainData.h"
 #include "data/SaveData.h"
@@ -115,7 +117,10 @@ TEST_F(RunningAppSurfaceTest, LoginLossReconnectAndACallAsTheWindowShowsThem)
 
     // Header band, tabs, and the white box with the "About" section in it.
     const QImage loggedIn = grab(QStringLiteral("app-logged-in"));
-    EXPECT_EQ(at(loggedIn, 500, 60), Style::Slate900);
+    // The header's band is its tile repeated across the width (opaque there).
+    const QImage tile = HeaderSymbols::bitmap(HeaderSymbols::HEADER_BG);
+    const QRgb band = at(tile, 500 % tile.width(), 60);
+    EXPECT_EQ(at(loggedIn, 500, 60), band);
     EXPECT_EQ(at(loggedIn, 600, 200), Style::PanelWhite);
     auto *content = surface()->contentFrame();
     ASSERT_TRUE(content->shownSection());
@@ -131,7 +136,7 @@ TEST_F(RunningAppSurfaceTest, LoginLossReconnectAndACallAsTheWindowShowsThem)
     EXPECT_TRUE(surface()->overlay()->isShowing());
     const QImage lost = grab(QStringLiteral("app-connection-lost"));
     EXPECT_NE(at(lost, 600, 200), Style::PanelWhite);
-    EXPECT_EQ(at(lost, 500, 60), Style::Slate900); // the header stays uncovered
+    EXPECT_EQ(at(lost, 500, 60), band); // the header stays uncovered
 
     Clock::instance().advance(3000);
     ASSERT_TRUE(waitUntil([this] { return hides == 1; }));
@@ -148,7 +153,7 @@ TEST_F(RunningAppSurfaceTest, LoginLossReconnectAndACallAsTheWindowShowsThem)
     ASSERT_TRUE(waitUntil([&] { return surface()->callCard(call.messagingRefNum) != nullptr; }));
     EXPECT_EQ(surface()->callCard(call.messagingRefNum)->pos(), QPointF(322, 278));
     const QImage ringing = grab(QStringLiteral("app-inbound-call"));
-    EXPECT_EQ(at(ringing, 322 + 40, 278 + 150), mobileWindowStyle().cardFill);
+    EXPECT_EQ(at(ringing, 322 + 190, 278 + 120), activeCallItemStyle().fill);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // low and narrow layouts and the conference panels' placing and bookkeeping.
 #include "view/main/SurfaceTestSupport.h"
 
+#include "assets/Style.h"
 #include "data/ConferenceGroupItemData.h"
 #include "data/WindowData.h"
 #include "event/MainEvent.h"
@@ -92,6 +93,17 @@ TEST_F(SurfaceLayoutTest, AFirstRunShowsTheWizardHalfASecondLaterAndTheContentWh
     advance(1520);
     EXPECT_EQ(surface->contentHolder()->x(), 0);
     EXPECT_EQ(surface->wizard(), nullptr);
+}
+
+TEST_F(SurfaceLayoutTest, ANormalStartKeepsTheWizardsDecorationsOffTheSlidingContent)
+{
+    build();
+    surface->intro({});
+    advance(900);
+    ASSERT_GT(surface->contentHolder()->x(), 0) << "still sliding";
+    // The right part of the white box, where the wizard's back glow reaches into the stage.
+    EXPECT_EQ(grabWindow().pixel(1000, 250) & 0xFFFFFF, Style::PanelWhite);
+    EXPECT_FALSE(surface->wizard()->isVisible());
 }
 
 TEST_F(SurfaceLayoutTest, LowAndNarrowLayoutsStartJustBelowTheLimits)
@@ -202,6 +214,33 @@ TEST_F(SurfaceLayoutTest, TheRemovalFunctionMayCallBackIntoTheSurface)
     EXPECT_TRUE(surface->calls().isEmpty());
     EXPECT_EQ(MainData::ACTIVE_CALLS, 0);
     flushDeletes();
+}
+
+TEST_F(SurfaceLayoutTest, APanelClosedDuringTheRemovalTakesNoMember)
+{
+    // The caller's removal closes the very panel the status is for; the start record is still kept.
+    bool closing = true;
+    surface->init([this, &closing](const QString &id) {
+        if (closing)
+            surface->deleteConfItemID("77");
+        return surface->deleteCall(id);
+    });
+    surface->pendingConfMembers().insert("500", {{"messagingRefNum", "500"}, {"number", "5550500"}});
+    surface->addCall(call("500"), account());
+    const QVariantMap join{
+        {"messagingRefNum", "500"}, {"status", "MEETMESTATUS"}, {"extra1", "77"}, {"extra2", "MOD"}};
+    surface->conferenceStatus(join, account());
+    EXPECT_TRUE(surface->confs().isEmpty());
+    EXPECT_TRUE(surface->allConfMembers().isEmpty());
+    EXPECT_EQ(surface->containerConf()->numChildren(), 0);
+    EXPECT_TRUE(surface->calls().isEmpty());
+    flushDeletes();
+    // The next status of that conference opens a new panel and the member joins it.
+    closing = false;
+    surface->conferenceStatus(join, account());
+    ASSERT_TRUE(surface->panel("77"));
+    EXPECT_EQ(surface->panel("77")->members().size(), 1);
+    EXPECT_EQ(surface->allConfMembers(), surface->panel("77")->members());
 }
 
 TEST_F(SurfaceLayoutTest, MembersJoinAndTheirPanelClosesWithTheLast)

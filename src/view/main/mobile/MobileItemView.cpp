@@ -13,7 +13,8 @@ MobileItemView::MobileItemView(const QString &kind, const QString &name, Display
 
 MobileItemView::~MobileItemView()
 {
-    stopDrag();
+    // Half destroyed: no events any more.
+    dropDragListeners();
 }
 
 void MobileItemView::setCurX(qreal x)
@@ -58,13 +59,14 @@ void MobileItemView::onBodyPress(PointerEvent &ev)
     const bool onHandle = ev.target && _handle->containsNode(ev.target);
     if (!s || !_bolDraggable || !onHandle) {
         // An item behind others comes to the front on any press on it.
-        if (!_bolTop) {
+        if (!_bolTop && _bolRaiseOnPress) {
             sendDrag(MainEvent::DRAG_WINDOW_START);
             sendDrag(MainEvent::DRAG_WINDOW_STOP);
         }
         return;
     }
     _bolDragging = true;
+    _dragStage = s;
     _pressPoint = globalToLocal(ev.stagePos);
     _moveId = s->onMove(this, [this](PointerEvent &move) {
         const DisplayNode *layer = parentNode();
@@ -72,22 +74,28 @@ void MobileItemView::onBodyPress(PointerEvent &ev)
         setCurX(p.x() - _pressPoint.x());
         setCurY(p.y() - _pressPoint.y());
     });
-    _releaseId = s->onRelease(this, [this](PointerEvent &) {
-        stopDrag();
-        sendDrag(MainEvent::DRAG_WINDOW_STOP);
-    });
+    _releaseId = s->onRelease(this, [this](PointerEvent &) { stopDrag(); });
     sendDrag(MainEvent::DRAG_WINDOW_START);
 }
 
 void MobileItemView::stopDrag()
 {
+    const bool wasDragging = _bolDragging;
+    dropDragListeners();
+    if (wasDragging)
+        sendDrag(MainEvent::DRAG_WINDOW_STOP);
+}
+
+void MobileItemView::dropDragListeners()
+{
     _bolDragging = false;
-    if (Stage *s = stage()) {
+    if (_dragStage) {
         if (_moveId)
-            s->off(_moveId);
+            _dragStage->off(_moveId);
         if (_releaseId)
-            s->off(_releaseId);
+            _dragStage->off(_releaseId);
     }
+    _dragStage = nullptr;
     _moveId = _releaseId = 0;
 }
 

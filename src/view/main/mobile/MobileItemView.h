@@ -6,6 +6,10 @@
 #include "platform/display/DisplayNode.h"
 #include "view/main/IMobile.h"
 
+#include <QPointer>
+
+class Stage;
+
 class MobileItemView : public DisplayNode, public IMobile {
     Q_OBJECT
 public:
@@ -31,7 +35,10 @@ public:
     // Whether a press on the handle drags the item (fax cards cannot be dragged).
     void setDraggable(bool on) { _bolDraggable = on; }
     bool isDraggable() const { return _bolDraggable; }
-    // Stops a drag in progress and drops the stage listeners.
+    // Whether a press off the handle while not in front raises the item (the call card only keeps the flag).
+    void setRaiseOnPress(bool on) { _bolRaiseOnPress = on; }
+    // Stops a drag in progress and drops the stage listeners, also once the item is off the stage; a drag
+    // cut short this way still sends its DRAG_WINDOW_STOP, so whatever locked itself on the start unlocks.
     void stopDrag();
 
 protected:
@@ -42,6 +49,7 @@ protected:
 
 private:
     void onBodyPress(PointerEvent &ev);
+    void dropDragListeners();
     void sendDrag(const QString &type);
 
     QString _strKind;
@@ -49,8 +57,10 @@ private:
     qreal _numWidth = 0, _numHeight = 0;
     bool _bolTop = false;
     bool _bolDraggable = true;
+    bool _bolRaiseOnPress = true;
     DisplayNode *_handle = nullptr;
     bool _bolDragging = false;
+    QPointer<Stage> _dragStage; // the stage the drag listens on
     QPointF _pressPoint;
     ListenerId _moveId = 0, _releaseId = 0;
 };

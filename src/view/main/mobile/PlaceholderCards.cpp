@@ -1,21 +1,11 @@
 #include "view/main/mobile/PlaceholderCards.h"
 
 #include "assets/style/MobileWindowStyle.h"
-#include "data/AccountData.h"
-#include "data/CallData.h"
 #include "data/ConferenceGroupItemData.h"
-#include "data/MainData.h"
 #include "data/MessageData.h"
-#include "dispatcher/MainDispatcher.h"
-#include "event/CTIEvent.h"
-#include "event/MainEvent.h"
 #include "platform/display/DropShadowFilter.h"
 #include "platform/display/TextNode.h"
-#include "platform/time/Clock.h"
-#include "util/FormatUtil.h"
 #include "util/ParseUtil.h"
-#include "util/SmartURLLoader.h"
-#include "view/widget/GenButView.h"
 #include "window/IMsgWindow.h"
 
 #include <algorithm>
@@ -75,124 +65,6 @@ void PlaceholderCardView::placeTexts()
     _txtTitle->setPos(st.cardPadding, std::round((st.cardHeaderHeight - _txtTitle->height()) / 2));
     _txtBody->setWidth(std::max<qreal>(0, curWidth() - 2 * st.cardPadding));
     _txtBody->setPos(st.cardPadding, st.cardHeaderHeight + st.cardPadding);
-}
-
-// --- call card
-
-CallCardPlaceholderView::CallCardPlaceholderView(DisplayNode *parent)
-    : PlaceholderCardView(QStringLiteral("call"), QStringLiteral("ActiveCallItem"), parent),
-      _clock(std::make_unique<ClockTimer>())
-{
-    const MobileWindowStyle &st = mobileWindowStyle();
-    _txtClock = makeText(QStringLiteral("txtClock"), this, st.cardClockSize, st.cardTitle, true);
-    _txtClock->setAutoSize(TextNode::AutoSize::Left);
-    _btnHide = GenButView::create();
-    _btnHide->setName(QStringLiteral("btnHide"));
-    addChild(_btnHide);
-    static_cast<GenButView *>(_btnHide)->initialize(QStringLiteral("HIDE"), [this] { hideCard(); });
-    setCurWidth(st.callCardWidth);
-    setCurHeight(st.callCardHeight);
-}
-
-CallCardPlaceholderView::~CallCardPlaceholderView()
-{
-    clear();
-}
-
-void CallCardPlaceholderView::initialize(const std::shared_ptr<CallData> &call,
-                                         const std::shared_ptr<AccountData> &account, bool solo)
-{
-    Q_UNUSED(solo);
-    if (!call || _data)
-        return;
-    _data = call;
-    _account = account;
-    _data->length = 1;
-    ++MainData::ACTIVE_CALLS;
-    _bolCounted = true;
-    _clock->startRepeating(TICK_MS, [this] { tick(); });
-    showTexts();
-    // The clock is drawn again every second: keep the rest of the card in a cached image.
-    background()->setCacheAsBitmap(true);
-}
-
-void CallCardPlaceholderView::tick()
-{
-    ++_data->length;
-    // The beat comes every 60 ticks; the length starts at 1, so it cannot be the counter.
-    if (++_numBeat >= BEAT_TICKS) {
-        _numBeat = 0;
-        MainDispatcher::dispatchEvent(CTIEvent(CTIEvent::BEAT, this,
-                                               {{QStringLiteral("action"), QStringLiteral("CTIBEAT")},
-                                                {QStringLiteral("data"), QVariant::fromValue(_data)}}));
-    }
-    _txtClock->setText(formattedTime());
-}
-
-void CallCardPlaceholderView::callStatus(const QVariantMap &record)
-{
-    if (!_data)
-        return;
-    _data->curStatus = record;
-    _arrStatuses.append(record);
-    const QString audioServer = field(record, "extra1");
-    if (field(record, "status") == ParseUtil::CALL_STATUS_CALLING && !audioServer.isEmpty()) {
-        _data->wcIP = audioServer;
-        _data->wcURL = SmartURLLoader::fillTemplate(
-            MainData::URL_WC_AUDIO,
-            {{QStringLiteral("domainid"), _data->domainID()}, {QStringLiteral("systemip"), audioServer}});
-    }
-    showTexts();
-}
-
-void CallCardPlaceholderView::hideCard()
-{
-    if (!isShowing())
-        return;
-    setShowing(false);
-    MainDispatcher::dispatchEvent(BasicEvent(MainEvent::RESTORE_CALLS_SHOW, this));
-}
-
-void CallCardPlaceholderView::clear()
-{
-    _clock->stop();
-    stopDrag();
-    if (_btnHide)
-        static_cast<GenButView *>(_btnHide)->clear();
-    if (_bolCounted) {
-        _bolCounted = false;
-        --MainData::ACTIVE_CALLS;
-    }
-}
-
-QString CallCardPlaceholderView::statusLabel() const
-{
-    return _data ? field(_data->curStatus, "status") : QString();
-}
-
-QString CallCardPlaceholderView::formattedTime() const
-{
-    return FormatUtil::formatTimer(_data ? _data->length : 0);
-}
-
-void CallCardPlaceholderView::showTexts()
-{
-    const MobileWindowStyle &st = mobileWindowStyle();
-    // Callers' numbers and names are plain text.
-    QString caller = _data->number();
-    if (caller.isEmpty())
-        caller = QStringLiteral("Call %1").arg(_data->ID());
-    title()->setText(caller);
-    QString nick = _account ? _account->nickname() : QString();
-    if (_data->isOutbound)
-        nick.prepend(QStringLiteral("(OUTBOUND) "));
-    const QString status = statusLabel();
-    body()->setText(status.isEmpty() ? nick : nick + QLatin1Char('\n') + status.toUpper());
-    _txtClock->setText(formattedTime());
-    placeTexts();
-    _txtClock->setPos(st.cardPadding, curHeight() - st.cardPadding - _txtClock->height());
-    _btnHide->setPos(curWidth() - st.cardPadding - static_cast<GenButView *>(_btnHide)->curWidth(),
-                     curHeight() - st.cardPadding - Style::ButtonHeight);
 }
 
 // --- Meet-Me panel

@@ -1,8 +1,7 @@
 #pragma once
-// The plain cards the mobile surface shows for calls, Meet-Me conferences and messages until their full
-// cards exist. They keep every duty the core relies on: the call card counts itself into ACTIVE_CALLS,
-// runs the call clock on the one clock and sends the call's beat every 60 ticks; the panel keeps its
-// members; every card hides and shows again.
+// The plain cards the mobile surface shows for Meet-Me conferences and messages until their full cards
+// exist. They keep every duty the core relies on: the panel keeps its members; every card hides and shows
+// again.
 
 #include "view/main/mobile/MobileItemView.h"
 
@@ -11,11 +10,7 @@
 
 #include <memory>
 
-class AccountData;
-class CallData;
-class ClockTimer;
 class ConferenceGroupItemData;
-class ControlView;
 class IMsgWindow;
 class TextNode;
 
@@ -38,45 +33,6 @@ private:
     DisplayNode *_bg;
     TextNode *_txtTitle;
     TextNode *_txtBody;
-};
-
-class CallCardPlaceholderView : public PlaceholderCardView {
-    Q_OBJECT
-public:
-    static constexpr qint64 TICK_MS = 1000;
-    static constexpr int BEAT_TICKS = 60;
-
-    explicit CallCardPlaceholderView(DisplayNode *parent = nullptr);
-    ~CallCardPlaceholderView() override;
-
-    // Counts the card into ACTIVE_CALLS and starts the call clock.
-    void initialize(const std::shared_ptr<CallData> &call, const std::shared_ptr<AccountData> &account,
-                    bool solo);
-    void callStatus(const QVariantMap &record);
-    // Hides the card as its close button does (the call stays live) and asks for the restore button.
-    void hideCard();
-    // Stops the clock and takes the card out of ACTIVE_CALLS; once.
-    void clear();
-
-    const std::shared_ptr<CallData> &data() const { return _data; }
-    const std::shared_ptr<AccountData> &account() const { return _account; }
-    const QList<QVariantMap> &statuses() const { return _arrStatuses; }
-    QString statusLabel() const;
-    QString formattedTime() const;
-    ControlView *hideButton() const { return _btnHide; }
-
-private:
-    void tick();
-    void showTexts();
-
-    std::shared_ptr<CallData> _data;
-    std::shared_ptr<AccountData> _account;
-    QList<QVariantMap> _arrStatuses;
-    std::unique_ptr<ClockTimer> _clock;
-    int _numBeat = 0;
-    bool _bolCounted = false;
-    ControlView *_btnHide;
-    TextNode *_txtClock;
 };
 
 class ConfPanelPlaceholderView : public PlaceholderCardView {

@@ -1,6 +1,6 @@
 // The table-keeping mobile surface: what the controller relies on (tables, the live-call count, the call's
 // duration and status, the Meet-Me bookkeeping).
-#include "window/TableMobileWindow.h"
+#include "support/TableMobileWindow.h"
 #include "data/AccountData.h"
 #include "data/CallData.h"
 #include "data/ConferenceGroupItemData.h"

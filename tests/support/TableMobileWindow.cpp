@@ -1,4 +1,4 @@
-#include "window/TableMobileWindow.h"
+#include "support/TableMobileWindow.h"
 
 #include "data/AccountData.h"
 #include "data/CallData.h"
@@ -24,14 +24,6 @@ QString field(const QVariantMap &record, const char *name)
 
 TableMobileWindow::CallCard::~CallCard() = default;
 
-void TableMobileWindow::_log(const QString &line)
-{
-    // The recent operations only: a long run must not keep a line for every call it ever had.
-    while (_arrJournal.size() >= JOURNAL_MAX)
-        _arrJournal.removeFirst();
-    _arrJournal.append(line);
-}
-
 TableMobileWindow::TableMobileWindow(QObject *parent) : QObject(parent) {}
 
 TableMobileWindow::~TableMobileWindow()
@@ -44,15 +36,11 @@ TableMobileWindow::~TableMobileWindow()
 void TableMobileWindow::init(DeleteCallFn deleteCall)
 {
     _funcDeleteCall = std::move(deleteCall);
-    _log(QStringLiteral("init"));
 }
 
 void TableMobileWindow::intro(const QVariantMap &activation)
 {
     _objActivation = activation;
-    _bolIntroduced = true;
-    _log(activation.value(QStringLiteral("isNew")).toBool() ? QStringLiteral("intro isNew")
-                                                            : QStringLiteral("intro"));
 }
 
 void TableMobileWindow::addCall(const std::shared_ptr<CallData> &call,
@@ -69,7 +57,6 @@ void TableMobileWindow::addCall(const std::shared_ptr<CallData> &call,
     CallCard *raw = card.get();
     card->clock->startRepeating(TICK_MS, [this, raw] { _tick(raw); });
     _arrCalls.push_back(std::move(card));
-    _log(QStringLiteral("addCall ") + call->ID());
 }
 
 void TableMobileWindow::_tick(CallCard *card)
@@ -94,7 +81,6 @@ std::shared_ptr<CallData> TableMobileWindow::deleteCall(const QString &id)
     (*it)->clock->stop();
     _arrCalls.erase(it);
     --MainData::ACTIVE_CALLS;
-    _log(QStringLiteral("deleteCall ") + id);
     return call;
 }
 
@@ -113,7 +99,6 @@ void TableMobileWindow::callStatus(const QVariantMap &record)
                 MainData::URL_WC_AUDIO, {{QStringLiteral("domainid"), card->data->domainID()},
                                          {QStringLiteral("systemip"), audioServer}});
         }
-        _log(QStringLiteral("callStatus ") + id + QLatin1Char(' ') + field(record, "status"));
         return;
     }
 }
@@ -128,9 +113,7 @@ void TableMobileWindow::conferenceStatus(const QVariantMap &record,
         panel = std::make_shared<ConfPanel>();
         panel->nickname = account ? account->nickname() : QString();
         _dictConfs.insert(key, panel);
-        _log(QStringLiteral("openConf ") + key);
     }
-    _log(QStringLiteral("conferenceStatus ") + key + QLatin1Char(' ') + status);
     if (status != ParseUtil::CALL_STATUS_MEETME_STATUS) {
         panel->statuses.append(record);
         if (status == ParseUtil::CALL_STATUS_RECSTART)
@@ -167,7 +150,6 @@ void TableMobileWindow::endConferenceItem(const QVariantMap &record)
         return;
     const auto member = *it;
     _arrAllConfMembers.erase(it);
-    _log(QStringLiteral("endConferenceItem ") + ref);
     const auto panel = _dictConfs.value(member->confID);
     if (!panel)
         return;
@@ -178,8 +160,7 @@ void TableMobileWindow::endConferenceItem(const QVariantMap &record)
 
 void TableMobileWindow::_closePanel(const QString &key)
 {
-    if (_dictConfs.remove(key))
-        _log(QStringLiteral("closeConf ") + key);
+    _dictConfs.remove(key);
 }
 
 void TableMobileWindow::deleteConfItemID(const QString &confID)
@@ -191,7 +172,6 @@ void TableMobileWindow::resetConfData()
 {
     _arrAllConfMembers.clear();
     _dictPendingConfMembers.clear();
-    _log(QStringLiteral("resetConfData"));
 }
 
 void TableMobileWindow::reactivateHiddenCalls()
@@ -200,7 +180,6 @@ void TableMobileWindow::reactivateHiddenCalls()
         card->isShowing = true;
     for (const auto &panel : std::as_const(_dictConfs))
         panel->isShowing = true;
-    _log(QStringLiteral("reactivateHiddenCalls"));
 }
 
 void TableMobileWindow::hideCall(const QString &id)
@@ -216,13 +195,11 @@ void TableMobileWindow::addMessageWindow(const std::shared_ptr<IMsgWindow> &wind
     if (!window || _arrMsgWindows.contains(window))
         return;
     _arrMsgWindows.append(window);
-    _log(QStringLiteral("addMessageWindow"));
 }
 
 void TableMobileWindow::removeMessageWindow(const std::shared_ptr<IMsgWindow> &window)
 {
-    if (_arrMsgWindows.removeOne(window))
-        _log(QStringLiteral("removeMessageWindow"));
+    _arrMsgWindows.removeOne(window);
 }
 
 QMap<QString, std::shared_ptr<CallData>> TableMobileWindow::calls() const

@@ -1,7 +1,8 @@
 #pragma once
-// A mobile surface without pixels: keeps the call cards, Meet-Me panels and message cards in tables and does
-// for the core what the real cards do (status, duration on the one clock, the live-call count, the call
-// beat). It records every operation it is asked for, so tests and headless runs can read what would be shown.
+// A mobile surface without pixels, for runs of the core that draw nothing (the controller's fuzzer, which has
+// no display, and CallBench, whose figure is the controller's own): keeps the call cards, Meet-Me panels and
+// message cards in tables and does for the core what the real cards do (status, duration on the one clock,
+// the live-call count, the call beat).
 
 #include "window/IMobileSurface.h"
 
@@ -68,26 +69,18 @@ public:
     QStringList callOrder() const; // call IDs in the order their cards were added
     const QList<std::shared_ptr<IMsgWindow>> &messageWindows() const { return _arrMsgWindows; }
     const QVariantMap &activation() const { return _objActivation; }
-    bool isIntroduced() const { return _bolIntroduced; }
-    // One line per operation ("addCall 101", "deleteCall 101", "conferenceStatus 77 MEETMESTATUS" ...), the
-    // last JOURNAL_MAX of them.
-    static constexpr int JOURNAL_MAX = 200;
-    const QStringList &journal() const { return _arrJournal; }
     // Hides a card as its close button does (the call stays live).
     void hideCall(const QString &id);
 
 private:
     void _tick(CallCard *card);
     void _closePanel(const QString &key);
-    void _log(const QString &line);
 
     DeleteCallFn _funcDeleteCall;
     QVariantMap _objActivation;
-    bool _bolIntroduced = false;
     std::vector<std::unique_ptr<CallCard>> _arrCalls;
     QMap<QString, std::shared_ptr<ConfPanel>> _dictConfs;
     QMap<QString, QVariantMap> _dictPendingConfMembers;
     QList<std::shared_ptr<ConferenceGroupItemData>> _arrAllConfMembers;
     QList<std::shared_ptr<IMsgWindow>> _arrMsgWindows;
-    QStringList _arrJournal;
 };

@@ -1,0 +1,268 @@
+// The zdrvx binary against the ctisim binary on a private X display, judged by what the X server shows:
+// after the login the header band, the tabs and the "About" section in the white box; a server close puts
+// the connection-lost overlay up within a second and the reconnect takes it away; a click on a tab switches
+// the section; an inbound call puts a call card at the centre. Each state is grabbed from the screen and kept
+// as a PNG (ZDRVX_SHOTS, else tests/shots/ in the build folder).
+#include "assets/Style.h"
+#include "assets/style/MobileWindowStyle.h"
+#include "assets/style/ReconnectStyle.h"
+#include "data/SettingsFile.h"
+#include "support/CtisimHarness.h"
+#include "support/DisplayFixture.h"
+#include "support/XvfbSession.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+QString zdrvxBinary()
+{
+    return QDir(QFileInfo(QStringLiteral(ZDRVX_CTISIM)).absolutePath()).filePath("zdrvx");
+}
+
+QRgb rgb(const QImage &img, int x, int y)
+{
+    return img.valid(x, y) ? img.pixel(x, y) & 0xFFFFFF : 0x1000000;
+}
+
+bool near(QRgb a, QRgb b, int tolerance = 6)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// The first x from x0 on (step +1 or -1) in row y whose pixel is COLOUR, or -1.
+int firstInRow(const QImage &img, int y, int x0, int step, QRgb colour)
+{
+    for (int x = x0; x >= 0 && x < img.width(); x += step)
+        if (near(rgb(img, x, y), colour, 2))
+            return x;
+    return -1;
+}
+
+int firstInColumn(const QImage &img, int x, int y0, QRgb colour)
+{
+    for (int y = y0; y < img.height(); ++y)
+        if (near(rgb(img, x, y), colour, 2))
+            return y;
+    return -1;
+}
+
+// Pixels in R close to COLOUR.
+int countNear(const QImage &img, const QRect &r, QRgb colour, int tolerance)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += near(rgb(img, x, y), colour, tolerance);
+    return n;
+}
+
+class AppOnScreenTest : public ::testing::Test {
+protected:
+    static constexpr int W = 1024, H = 768;
+    // Points of the 1024x768 surface: the header band, the white box, a tab of the column left of it.
+    static constexpr QPoint HEADER{500, 60};
+    static constexpr QPoint PANEL{600, 200};
+    static constexpr QPoint ABOUT_TAB{100, 482};
+
+    void SetUp() override
+    {
+        if (!XvfbSession::available())
+            GTEST_SKIP() << "Xvfb (package xvfb) or the X test libraries (libxtst-dev) are missing";
+        QString error;
+        ASSERT_TRUE(x.start({1280, 1024}, &error)) << error.toStdString();
+        ASSERT_TRUE(sim.start(R"({"default": {"login": "PASS"}})", {}, &error)) << error.toStdString();
+        ASSERT_TRUE(data.isValid());
+        QFile f(data.filePath(SettingsFile::FILE_NAME));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data>\n  <accounts>\n"
+                "    <account nickname=\"Office\" username=\"1001\" password=\"pw\" ringtone=\"DEFAULT\" "
+                "isSelected=\"true\"/>\n  </accounts>\n</data>\n");
+        f.close();
+
+        app.setProcessEnvironment(x.environment());
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app.start(zdrvxBinary(), {"--config", sim.configFile(), "--data-dir", data.path()});
+        ASSERT_TRUE(app.waitForStarted(5000)) << app.errorString().toStdString();
+        const auto found = x.waitForWindow(QStringLiteral("zdrvx"));
+        ASSERT_TRUE(found) << "no window titled zdrvx on " << x.display().toStdString();
+        win = *found;
+    }
+    void TearDown() override
+    {
+        if (app.state() != QProcess::NotRunning) {
+            app.terminate();
+            if (!app.waitForFinished(5000)) {
+                app.kill();
+                app.waitForFinished(3000);
+            }
+        }
+        sim.stop();
+        x.stop();
+    }
+
+    // What the window shows now.
+    QImage seen() { return x.grabWindow(win); }
+    // Grabs until PRED holds for what is shown or the time is up; gives the last grab.
+    QImage waitForShown(const std::function<bool(const QImage &)> &pred, int timeoutMs, bool *held = nullptr)
+    {
+        QImage img;
+        const bool ok = XvfbSession::waitUntil(
+            [&] {
+                img = seen();
+                return img.size() == QSize(W, H) && pred(img);
+            },
+            timeoutMs);
+        if (held)
+            *held = ok;
+        return img;
+    }
+    void keep(const QString &name, const QImage &img)
+    {
+        if (!display_test::writeShot(name, img)) {
+            const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/shots");
+            QDir().mkpath(folder);
+            img.save(QDir(folder).filePath(name + QStringLiteral(".png")));
+        }
+    }
+
+    // Dark chrome across the header band (its artwork varies; its darkness does not).
+    static bool darkHeader(const QImage &img)
+    {
+        for (int x = 300; x < 760; x += 20) {
+            const QRgb c = rgb(img, x, HEADER.y());
+            if (std::max({qRed(c), qGreen(c), qBlue(c)}) > 0x50)
+                return false;
+        }
+        return true;
+    }
+    static bool loggedInLook(const QImage &img)
+    {
+        return darkHeader(img) && rgb(img, PANEL.x(), PANEL.y()) == Style::PanelWhite;
+    }
+    // The section's name in the middle of the white box, in the placeholder's muted panel text.
+    static int sectionNamePixels(const QImage &img)
+    {
+        return countNear(img, QRect(540, 428, 110, 30), Style::TextOnPanelMuted, 24);
+    }
+    // The slide-in is over once the frame has opened its start section: the "About" tab carries the white
+    // selected state and the name stands in the box.
+    static bool contentShown(const QImage &img)
+    {
+        return loggedInLook(img) && rgb(img, ABOUT_TAB.x(), ABOUT_TAB.y()) == Style::PanelWhite &&
+               sectionNamePixels(img) > 40;
+    }
+    // Light label pixels on each of the five other tabs, 64 apart from the first at y 148.
+    static int tabsWithLabels(const QImage &img)
+    {
+        int n = 0;
+        for (int i = 0; i < 5; ++i) {
+            int light = 0;
+            for (int y = 160 + 64 * i; y < 190 + 64 * i; ++y)
+                for (int x = 90; x < 180; ++x) {
+                    const QRgb c = rgb(img, x, y);
+                    light += std::min({qRed(c), qGreen(c), qBlue(c)}) > 0x90;
+                }
+            n += light > 30;
+        }
+        return n;
+    }
+
+    XvfbSession x;
+    XvfbSession::WindowId win = 0;
+    CtisimProcess sim;
+    QTemporaryDir data;
+    QProcess app;
+};
+
+TEST_F(AppOnScreenTest, LoginLossReconnectATabClickAndACallAsTheScreenShowsThem)
+{
+    ASSERT_TRUE(sim.waitForLog("<<< LOGI1\\|1001\\|", 10000));
+    EXPECT_EQ(x.windowGeometry(win).size(), QSize(W, H));
+
+    // Logged in, the slide-in done: header band, the tab column, the white box with the section's name.
+    bool held = false;
+    const QImage loggedIn = waitForShown(contentShown, 8000, &held);
+    keep(QStringLiteral("e2e-logged-in"), loggedIn);
+    ASSERT_TRUE(held) << "header " << std::hex << rgb(loggedIn, HEADER.x(), HEADER.y()) << " panel "
+                      << rgb(loggedIn, PANEL.x(), PANEL.y()) << " about tab "
+                      << rgb(loggedIn, ABOUT_TAB.x(), ABOUT_TAB.y()) << std::dec << " name pixels "
+                      << sectionNamePixels(loggedIn);
+    EXPECT_EQ(tabsWithLabels(loggedIn), 5) << "the tab column left of the box";
+
+    // A server close: the overlay's backdrop over the box within a second, then its box below the header.
+    const int from = static_cast<int>(sim.logLines().size());
+    QElapsedTimer sinceClose;
+    sinceClose.start();
+    ASSERT_TRUE(sim.command(QStringLiteral("close")));
+    waitForShown([](const QImage &img) { return rgb(img, PANEL.x(), PANEL.y()) != Style::PanelWhite; }, 3000,
+                 &held);
+    ASSERT_TRUE(held) << "no overlay after the close";
+
+    EXPECT_LT(sinceClose.elapsed(), 1000);
+    // The box is centred in the surface below the header: (327,218) of 1024x648, 120 down.
+    const ReconnectStyle &rs = reconnectStyle();
+    const QPoint box(327, 120 + 218);
+    const QImage lost = waitForShown(
+        [&](const QImage &img) {
+            return rgb(img, box.x() + 12, box.y() + 100) == rs.box &&
+                   near(rgb(img, PANEL.x(), PANEL.y()), qRgb(127, 127, 127), 4);
+        },
+        3000, &held);
+    keep(QStringLiteral("e2e-connection-lost"), lost);
+    ASSERT_TRUE(held) << "overlay not settled: box " << std::hex << rgb(lost, box.x() + 12, box.y() + 100)
+                      << " backdrop " << rgb(lost, PANEL.x(), PANEL.y());
+    EXPECT_NEAR(firstInRow(lost, box.y() + 100, 200, 1, rs.box), box.x() + 1, 1);
+    EXPECT_NEAR(firstInColumn(lost, box.x() + 100, 130, rs.box), box.y() + 1, 1);
+    EXPECT_TRUE(near(rgb(lost, HEADER.x(), HEADER.y()), rgb(loggedIn, HEADER.x(), HEADER.y()), 2))
+        << "the header stays uncovered";
+
+    // The reconnect logs in again and the overlay goes.
+    ASSERT_TRUE(sim.waitForLog("<<< LOGI1\\|1001\\|", 10000, from));
+    const QImage back = waitForShown(loggedInLook, 4000, &held);
+    keep(QStringLiteral("e2e-reconnected"), back);
+    ASSERT_TRUE(held) << "overlay still up after the reconnect";
+    EXPECT_EQ(rgb(back, box.x() + 12, box.y() + 100), Style::PanelWhite);
+
+    // A click on the "Accounts" tab, as the pointer device sends it: that tab takes the selected state and
+    // its section's name stands in the box.
+    const QPoint accountsTab(110, 148 + 3 * 64 + 27);
+    x.click(win, accountsTab);
+    const QImage switched = waitForShown(
+        [&](const QImage &img) {
+            return rgb(img, ABOUT_TAB.x(), accountsTab.y() - 13) == Style::PanelWhite &&
+                   rgb(img, ABOUT_TAB.x(), ABOUT_TAB.y()) != Style::PanelWhite &&
+                   rgb(img, PANEL.x(), PANEL.y()) == Style::PanelWhite && sectionNamePixels(img) > 40;
+        },
+        4000, &held);
+    keep(QStringLiteral("e2e-accounts-tab"), switched);
+    ASSERT_TRUE(held) << "the click on the tab did not switch the section";
+
+    // An inbound call: a call card at (322,278), inside the box, above it.
+    const auto answer = sim.command(QStringLiteral("call 1001 5557001 Ann"));
+    ASSERT_TRUE(answer && answer->startsWith("ok ")) << answer.value_or("no answer").toStdString();
+    const MobileWindowStyle &ms = mobileWindowStyle();
+    const QPoint card(322, 278);
+    const QImage ringing = waitForShown(
+        [&](const QImage &img) { return rgb(img, card.x() + 190, card.y() + 120) == ms.cardFill; }, 5000,
+        &held);
+    keep(QStringLiteral("e2e-inbound-call"), ringing);
+    ASSERT_TRUE(held) << "no call card";
+    EXPECT_NEAR(firstInRow(ringing, card.y() + 120, 200, 1, ms.cardFill), card.x() + 1, 1);
+    EXPECT_NEAR(firstInRow(ringing, card.y() + 120, 1000, -1, ms.cardFill), card.x() + 381 - 2, 1);
+    EXPECT_NEAR(firstInColumn(ringing, card.x() + 300, 130, ms.cardHeader), card.y() + 1, 1);
+    EXPECT_EQ(rgb(ringing, card.x() - 40, card.y() + 120), Style::PanelWhite) << "the box around the card";
+}
+
+} // namespace
