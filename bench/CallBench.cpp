@@ -111,17 +111,7 @@ double percentile(std::vector<double> v, double p)
     return v[i];
 }
 
-bool pumpUntil(const std::function<bool()> &pred, int timeoutMs = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    return true;
-}
+using bench::pumpUntil;
 
 bool isUnder(const QObject *o, const QObject *root)
 {

@@ -1,7 +1,8 @@
 // The mobile call card in the application as main() builds it (the real surface, the real clock, its live
-// window) against the ctisim binary:
+// window) against the ctisim binary, with one stored account that rings:
 // - from the CALLSTART packet's arrival (the first event the client socket receives after the server sent
-//   it) to the end of the first paint of the window that shows the new card (target < 20 ms);
+//   it) to the end of the first paint of the window that shows the new card (target < 20 ms), and how much
+//   of it goes until the card is built; a card's drawing and set-up timed alone;
 // - ten cards on screen, the front one dragged by its band with window-system mouse moves: each move and
 //   the frame it causes (target < 8 ms a frame);
 // - the resident memory each live call with its card adds.
@@ -11,9 +12,12 @@
 #include "ZDRVXMobile.h"
 #include "controller/MainController.h"
 #include "controller/socket/MainSocket.h"
+#include "data/AccountData.h"
+#include "data/CallData.h"
 #include "data/SettingsFile.h"
 #include "platform/display/Stage.h"
 #include "platform/shell/AppShell.h"
+#include "support/AppAgainstSim.h"
 #include "support/BenchSupport.h"
 #include "support/CtisimHarness.h"
 #include "util/AppConfig.h"
@@ -56,12 +60,12 @@ public:
     std::function<bool()> cardShown;
     bool armed = false;
     QElapsedTimer clock;
-    qint64 arrivedNs = -1, paintedNs = -1;
+    qint64 arrivedNs = -1, builtNs = -1, paintedNs = -1;
 
     void arm()
     {
         armed = true;
-        arrivedNs = paintedNs = -1;
+        arrivedNs = builtNs = paintedNs = -1;
         clock.start();
     }
 
@@ -70,6 +74,8 @@ public:
         if (armed && arrivedNs < 0 && socket && isUnder(receiver, socket))
             arrivedNs = clock.nsecsElapsed();
         const bool r = QApplication::notify(receiver, event);
+        if (armed && arrivedNs >= 0 && builtNs < 0 && cardShown && cardShown())
+            builtNs = clock.nsecsElapsed();
         if (armed && arrivedNs >= 0 && paintedNs < 0 && event->type() == QEvent::Paint &&
             receiver == viewport && cardShown && cardShown()) {
             paintedNs = clock.nsecsElapsed();
@@ -79,17 +85,7 @@ public:
     }
 };
 
-bool pumpUntil(const std::function<bool()> &pred, int timeoutMs = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+using bench::pumpUntil;
 
 QString refOf(const std::optional<QString> &answer)
 {
@@ -114,22 +110,10 @@ int main(int argc, char **argv)
     QTemporaryDir data;
     CtisimProcess sim;
     QString error;
-    if (!data.isValid() || !sim.start(R"({"default": {"login": "PASS"}})", {}, &error)) {
-        std::printf("callcard: ctisim does not start: %s\n", qPrintable(error));
+    if (!bench::prepareAppAgainstSim(data, sim, R"({"default": {"login": "PASS"}})", &error)) {
+        std::printf("callcard: %s\n", qPrintable(error));
         return 1;
     }
-    QFile settings(QDir(data.path()).filePath(SettingsFile::FILE_NAME));
-    if (!settings.open(QIODevice::WriteOnly) ||
-        settings.write(
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data>\n  <accounts>\n"
-            "    <account nickname=\"Office\" username=\"1001\" password=\"bench\" "
-            "ringtone=\"DEFAULT\" isSelected=\"true\" silent=\"true\"/>\n  </accounts>\n</data>\n") < 0)
-        return 1;
-    settings.close();
-    AppConfig::setCurrent(sim.config());
-    QApplication::setApplicationName(QStringLiteral("zdrvx"));
-    Blender::reloadConfig();
-    AppShell::instance().setStorageFolder(data.path());
 
     int failed = 0;
     {
@@ -155,7 +139,7 @@ int main(int argc, char **argv)
         app.viewport = view->viewport();
 
         // --- from the packet to the painted card
-        bench::Frames arrival;
+        bench::Frames arrival, built;
         for (int i = 0; i < calls; ++i) {
             QString ref;
             // The answer to the command may come after the card is painted: any card will do, the last one is
@@ -168,6 +152,7 @@ int main(int argc, char **argv)
                 return 1;
             }
             arrival.ms.push_back((app.paintedNs - app.arrivedNs) / 1e6);
+            built.ms.push_back((app.builtNs - app.arrivedNs) / 1e6);
             sim.command(QStringLiteral("end %1").arg(ref));
             pumpUntil([&] { return surface->callCards().isEmpty(); }, 5000);
             QTest::qWait(50);
@@ -176,7 +161,38 @@ int main(int argc, char **argv)
             "callcard: CALLSTART arrival to the card's first painted frame, %d calls: median %.2f ms, "
             "p90 %.2f ms, max %.2f ms (target < 20 ms: %s)\n",
             calls, arrival.median(), arrival.p90(), arrival.max(), arrival.median() < 20 ? "met" : "MISSED");
+        std::printf("callcard:   of which to the end of the event that made the card (parsed, routed, built, "
+                    "ringing): median %.2f ms\n",
+                    built.median());
         failed += arrival.median() >= 20;
+
+        // --- building a card alone, off the live window's painting: the symbol, then the set-up
+        {
+            bench::Frames symbol, setup;
+            auto account = std::make_shared<AccountData>(
+                std::make_shared<QVariantMap>(QVariantMap{{"nickname", "Office"}, {"silent", "true"}}), 0,
+                [] {});
+            DisplayNode layer;
+            view->scene()->addItem(&layer);
+            layer.setVisible(false);
+            for (int i = 0; i < 50; ++i) {
+                QElapsedTimer t;
+                t.start();
+                ActiveCallItemView *card = ActiveCallItemView::create();
+                symbol.ms.push_back(t.nsecsElapsed() / 1e6);
+                t.start();
+                layer.addChild(card);
+                card->initialize(std::make_shared<CallData>(QVariantMap{
+                                     {"messagingRefNum", QString::number(90000 + i)}, {"number", "5557001"}}),
+                                 account, true);
+                setup.ms.push_back(t.nsecsElapsed() / 1e6);
+                card->clear();
+                delete card;
+            }
+            view->scene()->removeItem(&layer);
+            std::printf("callcard: building a card: the drawing median %.2f ms, its set-up median %.2f ms\n",
+                        symbol.median(), setup.median());
+        }
 
         // --- ten cards, the front one dragged
         QStringList refs;
@@ -185,7 +201,8 @@ int main(int argc, char **argv)
             sim.command(QStringLiteral("status %1 CONNECT 5553000").arg(refs.last()));
         }
         pumpUntil([&] { return surface->callCards().size() == 10; }, 5000);
-        QTest::qWait(300);
+        // The ten ringtones (each plays once) over: the cards as they stand through a call.
+        QTest::qWait(3000);
         ActiveCallItemView *front = surface->callCard(refs.last());
         bench::Frames drag;
         if (front && front->mcHit) {

@@ -12,13 +12,10 @@
 #include "controller/socket/MainSocket.h"
 #include "data/AccountData.h"
 #include "data/SaveData.h"
-#include "data/SettingsFile.h"
-#include "platform/shell/AppShell.h"
 #include "platform/time/Clock.h"
+#include "support/AppAgainstSim.h"
 #include "support/BenchSupport.h"
 #include "support/CtisimHarness.h"
-#include "util/AppConfig.h"
-#include "util/Blender.h"
 
 #include <QApplication>
 #include <QDir>
@@ -164,25 +161,12 @@ int main(int argc, char **argv)
     QTemporaryDir data;
     CtisimProcess sim;
     QString error;
-    if (!data.isValid() || !sim.start(R"({"default": {"login": "FAIL"},
-                                          "accounts": {"1001": {"login": "PASS", "web": "PASS"}}})",
-                                      {}, &error)) {
-        std::printf("idle: ctisim does not start: %s\n", qPrintable(error));
+    if (!bench::prepareAppAgainstSim(data, sim, R"({"default": {"login": "FAIL"},
+                                                   "accounts": {"1001": {"login": "PASS", "web": "PASS"}}})",
+                                     &error)) {
+        std::printf("idle: %s\n", qPrintable(error));
         return 1;
     }
-    QFile settings(QDir(data.path()).filePath(SettingsFile::FILE_NAME));
-    if (!settings.open(QIODevice::WriteOnly) ||
-        settings.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data>\n  <accounts>\n"
-                       "    <account nickname=\"Office\" username=\"1001\" password=\"bench\" "
-                       "ringtone=\"DEFAULT\" isSelected=\"true\"/>\n  </accounts>\n</data>\n") < 0)
-        return 1;
-    settings.close();
-    AppConfig::setCurrent(sim.config());
-
-    // As main() does, once the configuration is read.
-    QApplication::setApplicationName(QStringLiteral("zdrvx"));
-    Blender::reloadConfig();
-    AppShell::instance().setStorageFolder(data.path());
 
     bool failed = false;
     {

@@ -57,11 +57,7 @@ int main(int argc, char **argv)
 {
     bench::useOffscreenByDefault();
     QApplication app(argc, argv);
-    int runs = 5;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (qstrcmp(argv[i], "--runs") == 0)
-            runs = std::max(1, atoi(argv[++i]));
-    }
+    const int runs = bench::runsArg(argc, argv, 5);
     AssetSymbols::registerAll();
     ThemeData::COLOR_TEXT_HIGHLIGHT_HEX = QStringLiteral("#4fb3e8");
     Clock &clock = Clock::useManual();

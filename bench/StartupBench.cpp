@@ -194,11 +194,7 @@ int main(int argc, char **argv)
         return zdrvxMain(argc - 1, argv + 1);
     }
     bench::useOffscreenByDefault();
-    int runs = 15;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (qstrcmp(argv[i], "--runs") == 0)
-            runs = std::max(1, atoi(argv[++i]));
-    }
+    const int runs = bench::runsArg(argc, argv, 15);
     QApplication app(argc, argv);
     CtisimProcess sim;
     QString error;

@@ -1,14 +1,26 @@
 #include "support/BenchSupport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsView>
 #include <QTest>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace bench {
+int runsArg(int argc, char **argv, int fallback)
+{
+    int runs = fallback;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "--runs") == 0)
+            runs = std::max(1, atoi(argv[++i]));
+    }
+    return runs;
+}
+
 void useOffscreenByDefault()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -33,6 +45,18 @@ void paintFrame()
 {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+}
+
+bool pumpUntil(const std::function<bool()> &pred, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return true;
 }
 
 bool showLiveWindow(QGraphicsView *view)

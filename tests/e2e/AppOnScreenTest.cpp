@@ -7,16 +7,10 @@
 #include "assets/style/MobileWindowStyle.h"
 #include "assets/style/ReconnectStyle.h"
 #include "data/SettingsFile.h"
-#include "support/CtisimHarness.h"
-#include "support/DisplayFixture.h"
-#include "support/XvfbSession.h"
+#include "support/AppOnDisplayFixture.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -25,21 +19,10 @@
 
 namespace {
 
-QString zdrvxBinary()
-{
-    return QDir(QFileInfo(QStringLiteral(ZDRVX_CTISIM)).absolutePath()).filePath("zdrvx");
-}
-
-QRgb rgb(const QImage &img, int x, int y)
-{
-    return img.valid(x, y) ? img.pixel(x, y) & 0xFFFFFF : 0x1000000;
-}
-
-bool near(QRgb a, QRgb b, int tolerance = 6)
-{
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
-           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
+using screen_test::countNear;
+using screen_test::keep;
+using screen_test::near;
+using screen_test::rgb;
 
 // The first x from x0 on (step +1 or -1) in row y whose pixel is COLOUR, or -1.
 int firstInRow(const QImage &img, int y, int x0, int step, QRgb colour)
@@ -58,19 +41,8 @@ int firstInColumn(const QImage &img, int x, int y0, QRgb colour)
     return -1;
 }
 
-// Pixels in R close to COLOUR.
-int countNear(const QImage &img, const QRect &r, QRgb colour, int tolerance)
-{
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            n += near(rgb(img, x, y), colour, tolerance);
-    return n;
-}
-
-class AppOnScreenTest : public ::testing::Test {
+class AppOnScreenTest : public AppOnDisplayFixture {
 protected:
-    static constexpr int W = 1024, H = 768;
     // Points of the 1024x768 surface: the header band, the white box, a tab of the column left of it.
     static constexpr QPoint HEADER{500, 60};
     static constexpr QPoint PANEL{600, 200};
@@ -78,63 +50,16 @@ protected:
 
     void SetUp() override
     {
-        if (!XvfbSession::available())
-            GTEST_SKIP() << "Xvfb (package xvfb) or the X test libraries (libxtst-dev) are missing";
-        QString error;
-        ASSERT_TRUE(x.start({1280, 1024}, &error)) << error.toStdString();
-        ASSERT_TRUE(sim.start(R"({"default": {"login": "PASS"}})", {}, &error)) << error.toStdString();
-        ASSERT_TRUE(data.isValid());
+        startDisplayAndServer(R"({"default": {"login": "PASS"}})");
+        if (IsSkipped() || HasFatalFailure())
+            return;
         QFile f(data.filePath(SettingsFile::FILE_NAME));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data>\n  <accounts>\n"
                 "    <account nickname=\"Office\" username=\"1001\" password=\"pw\" ringtone=\"DEFAULT\" "
                 "isSelected=\"true\"/>\n  </accounts>\n</data>\n");
         f.close();
-
-        app.setProcessEnvironment(x.environment());
-        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        app.start(zdrvxBinary(), {"--config", sim.configFile(), "--data-dir", data.path()});
-        ASSERT_TRUE(app.waitForStarted(5000)) << app.errorString().toStdString();
-        const auto found = x.waitForWindow(QStringLiteral("zdrvx"));
-        ASSERT_TRUE(found) << "no window titled zdrvx on " << x.display().toStdString();
-        win = *found;
-    }
-    void TearDown() override
-    {
-        if (app.state() != QProcess::NotRunning) {
-            app.terminate();
-            if (!app.waitForFinished(5000)) {
-                app.kill();
-                app.waitForFinished(3000);
-            }
-        }
-        sim.stop();
-        x.stop();
-    }
-
-    // What the window shows now.
-    QImage seen() { return x.grabWindow(win); }
-    // Grabs until PRED holds for what is shown or the time is up; gives the last grab.
-    QImage waitForShown(const std::function<bool(const QImage &)> &pred, int timeoutMs, bool *held = nullptr)
-    {
-        QImage img;
-        const bool ok = XvfbSession::waitUntil(
-            [&] {
-                img = seen();
-                return img.size() == QSize(W, H) && pred(img);
-            },
-            timeoutMs);
-        if (held)
-            *held = ok;
-        return img;
-    }
-    void keep(const QString &name, const QImage &img)
-    {
-        if (!display_test::writeShot(name, img)) {
-            const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/shots");
-            QDir().mkpath(folder);
-            img.save(QDir(folder).filePath(name + QStringLiteral(".png")));
-        }
+        launchApp();
     }
 
     // Dark chrome across the header band (its artwork varies; its darkness does not).
@@ -178,12 +103,6 @@ protected:
         }
         return n;
     }
-
-    XvfbSession x;
-    XvfbSession::WindowId win = 0;
-    CtisimProcess sim;
-    QTemporaryDir data;
-    QProcess app;
 };
 
 TEST_F(AppOnScreenTest, LoginLossReconnectATabClickAndACallAsTheScreenShowsThem)

@@ -9,16 +9,10 @@
 #include "assets/style/ActiveCallItemStyle.h"
 #include "assets/style/CallCardStyle.h"
 #include "data/SettingsFile.h"
-#include "support/CtisimHarness.h"
-#include "support/DisplayFixture.h"
-#include "support/XvfbSession.h"
+#include "support/AppOnDisplayFixture.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -26,20 +20,12 @@
 
 namespace {
 
-QString zdrvxBinary()
-{
-    return QDir(QFileInfo(QStringLiteral(ZDRVX_CTISIM)).absolutePath()).filePath("zdrvx");
-}
+using screen_test::keep;
+using screen_test::near;
 
 QRgb rgb(const QImage &img, QPoint p)
 {
     return img.valid(p) ? img.pixel(p) & 0xFFFFFF : 0x1000000;
-}
-
-bool near(QRgb a, QRgb b, int tolerance = 8)
-{
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
-           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
 // Green or red as the card's buttons are drawn (a vertical gradient between the light and dark tones).
@@ -52,9 +38,8 @@ bool reddish(QRgb c)
     return qRed(c) > 0xA0 && qRed(c) > qGreen(c) + 0x50;
 }
 
-class CallCardOnScreenTest : public ::testing::Test {
+class CallCardOnScreenTest : public AppOnDisplayFixture {
 protected:
-    static constexpr int W = 1024, H = 768;
     // The first call card's top-left on the 1024x768 surface.
     static constexpr QPoint CARD{322, 278};
     static constexpr QPoint PANEL{600, 200};
@@ -75,12 +60,9 @@ protected:
 
     void SetUp() override
     {
-        if (!XvfbSession::available())
-            GTEST_SKIP() << "Xvfb (package xvfb) or the X test libraries (libxtst-dev) are missing";
-        QString error;
-        ASSERT_TRUE(x.start({1280, 1024}, &error)) << error.toStdString();
-        ASSERT_TRUE(sim.start(R"({"default": {"login": "PASS"}})", {}, &error)) << error.toStdString();
-        ASSERT_TRUE(data.isValid());
+        startDisplayAndServer(R"({"default": {"login": "PASS"}})");
+        if (IsSkipped() || HasFatalFailure())
+            return;
         QFile f(data.filePath(SettingsFile::FILE_NAME));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data>\n  <settings>\n    <transferLocations>\n"
@@ -90,40 +72,9 @@ protected:
                 "    <account nickname=\"Office\" username=\"1001\" password=\"pw\" ringtone=\"DEFAULT\" "
                 "isSelected=\"true\"/>\n  </accounts>\n</data>\n");
         f.close();
-
-        app.setProcessEnvironment(x.environment());
-        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        app.start(zdrvxBinary(), {"--config", sim.configFile(), "--data-dir", data.path()});
-        ASSERT_TRUE(app.waitForStarted(5000)) << app.errorString().toStdString();
-        const auto found = x.waitForWindow(QStringLiteral("zdrvx"));
-        ASSERT_TRUE(found) << "no window titled zdrvx on " << x.display().toStdString();
-        win = *found;
-    }
-    void TearDown() override
-    {
-        if (app.state() != QProcess::NotRunning) {
-            app.terminate();
-            if (!app.waitForFinished(5000)) {
-                app.kill();
-                app.waitForFinished(3000);
-            }
-        }
-        sim.stop();
-        x.stop();
+        launchApp();
     }
 
-    QImage seen() { return x.grabWindow(win); }
-    QImage waitForShown(const std::function<bool(const QImage &)> &pred, int timeoutMs, bool *held)
-    {
-        QImage img;
-        *held = XvfbSession::waitUntil(
-            [&] {
-                img = seen();
-                return img.size() == QSize(W, H) && pred(img);
-            },
-            timeoutMs);
-        return img;
-    }
     // The card's middle (left of its clock) as it stands once it stays the same for 400 ms: a panel's fade
     // or the card's own changes are over.
     QImage settled(bool *held)
@@ -153,14 +104,6 @@ protected:
                 n += rgb(img, {xx, y}) == Style::PanelWhite;
         return n;
     }
-    void keep(const QString &name, const QImage &img)
-    {
-        if (!display_test::writeShot(name, img)) {
-            const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/shots");
-            QDir().mkpath(folder);
-            img.save(QDir(folder).filePath(name + QStringLiteral(".png")));
-        }
-    }
     QString startCall(const QString &number)
     {
         const auto answer = sim.command(QStringLiteral("call 1001 %1 Ann").arg(number));
@@ -174,12 +117,6 @@ protected:
     }
     // The card's dark body where no text or button lies.
     static bool cardShown(const QImage &img) { return rgb(img, on(190, 120)) == activeCallItemStyle().fill; }
-
-    XvfbSession x;
-    XvfbSession::WindowId win = 0;
-    CtisimProcess sim;
-    QTemporaryDir data;
-    QProcess app;
 };
 
 TEST_F(CallCardOnScreenTest, ACallThroughItsCardAsTheScreenAndTheServerSeeIt)
@@ -193,8 +130,9 @@ TEST_F(CallCardOnScreenTest, ACallThroughItsCardAsTheScreenAndTheServerSeeIt)
     const QString ref = startCall(QStringLiteral("5557001"));
     ASSERT_FALSE(ref.isEmpty());
     const QString pID = QString::number(40000 + ref.toULongLong() % 10000);
-    QImage ringing = waitForShown(
-        [&](const QImage &img) { return cardShown(img) && reddish(rgb(img, buttonFill(1, 2))); }, 5000, &held);
+    QImage ringing =
+        waitForShown([&](const QImage &img) { return cardShown(img) && reddish(rgb(img, buttonFill(1, 2))); },
+                     5000, &held);
     if (!held)
         keep(QStringLiteral("e2e-card-ringing"), ringing);
     ASSERT_TRUE(held) << "no ringing card at " << CARD.x() << "," << CARD.y() << std::hex << " body "

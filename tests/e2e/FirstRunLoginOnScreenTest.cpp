@@ -8,16 +8,11 @@
 #include "assets/style/MainContentStyle.h"
 #include "assets/style/SetupStyle.h"
 #include "data/SettingsFile.h"
-#include "support/CtisimHarness.h"
-#include "support/DisplayFixture.h"
+#include "support/AppOnDisplayFixture.h"
 #include "support/StoredSettings.h"
-#include "support/XvfbSession.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -25,90 +20,23 @@
 
 namespace {
 
-QString zdrvxBinary()
-{
-    return QDir(QFileInfo(QStringLiteral(ZDRVX_CTISIM)).absolutePath()).filePath("zdrvx");
-}
+using screen_test::countNear;
+using screen_test::keep;
+using screen_test::near;
+using screen_test::rgb;
 
-QRgb rgb(const QImage &img, int x, int y)
-{
-    return img.valid(x, y) ? img.pixel(x, y) & 0xFFFFFF : 0x1000000;
-}
-
-bool near(QRgb a, QRgb b, int tolerance)
-{
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
-           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
-int countNear(const QImage &img, const QRect &r, QRgb colour, int tolerance)
-{
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            n += near(rgb(img, x, y), colour, tolerance);
-    return n;
-}
-
-class FirstRunLoginOnScreenTest : public ::testing::Test {
+class FirstRunLoginOnScreenTest : public AppOnDisplayFixture {
 protected:
-    static constexpr int W = 1024, H = 768;
-
     void SetUp() override
     {
-        if (!XvfbSession::available())
-            GTEST_SKIP() << "Xvfb (package xvfb) or the X test libraries (libxtst-dev) are missing";
-        QString error;
-        ASSERT_TRUE(x.start({1280, 1024}, &error)) << error.toStdString();
-        ASSERT_TRUE(sim.start(R"({"default": {"login": "PASS"},
-                                  "accounts": {"5550000": {"web": "BADPW"}}})",
-                              {}, &error))
-            << error.toStdString();
-        ASSERT_TRUE(data.isValid());
+        startDisplayAndServer(R"({"default": {"login": "PASS"},
+                                  "accounts": {"5550000": {"web": "BADPW"}}})");
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_FALSE(QFile::exists(settingsPath()));
-        app.setProcessEnvironment(x.environment());
-        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        app.start(zdrvxBinary(), {"--config", sim.configFile(), "--data-dir", data.path()});
-        ASSERT_TRUE(app.waitForStarted(5000)) << app.errorString().toStdString();
-        const auto found = x.waitForWindow(QStringLiteral("zdrvx"));
-        ASSERT_TRUE(found) << "no window titled zdrvx on " << x.display().toStdString();
-        win = *found;
+        launchApp();
     }
-    void TearDown() override
-    {
-        if (app.state() != QProcess::NotRunning) {
-            app.terminate();
-            if (!app.waitForFinished(5000)) {
-                app.kill();
-                app.waitForFinished(3000);
-            }
-        }
-        sim.stop();
-        x.stop();
-    }
-
     QString settingsPath() const { return QDir(data.path()).filePath(SettingsFile::FILE_NAME); }
-    QImage seen() { return x.grabWindow(win); }
-    QImage waitForShown(const std::function<bool(const QImage &)> &pred, int timeoutMs, bool *held)
-    {
-        QImage img;
-        *held = XvfbSession::waitUntil(
-            [&] {
-                img = seen();
-                return img.size() == QSize(W, H) && pred(img);
-            },
-            timeoutMs);
-        return img;
-    }
-    void keep(const QString &name, const QImage &img)
-    {
-        if (!display_test::writeShot(name, img)) {
-            const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/shots");
-            QDir().mkpath(folder);
-            img.save(QDir(folder).filePath(name + QStringLiteral(".png")));
-        }
-    }
-
     // The form's places on the 1024 by 768 surface: centred in the 1024 by 648 area under the header.
     static QPoint insideAt()
     {
@@ -164,12 +92,6 @@ protected:
         x.key(QStringLiteral("BackSpace"));
         x.type(text);
     }
-
-    XvfbSession x;
-    XvfbSession::WindowId win = 0;
-    CtisimProcess sim;
-    QTemporaryDir data;
-    QProcess app;
 };
 
 } // namespace

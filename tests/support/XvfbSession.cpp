@@ -1,11 +1,12 @@
 #include "support/XvfbSession.h"
 
+#include "support/EventLoopWait.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTest>
 
 #ifdef ZDRVX_HAVE_XTEST
 #include <X11/XKBlib.h>
@@ -204,14 +205,7 @@ QProcessEnvironment XvfbSession::environment(QProcessEnvironment base) const
 
 bool XvfbSession::waitUntil(const std::function<bool()> &pred, int timeoutMs)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
+    return ::waitUntil(pred, timeoutMs, 10);
 }
 
 #ifdef ZDRVX_HAVE_XTEST
@@ -297,21 +291,12 @@ void XvfbSession::moveTo(WindowId window, QPoint pos)
     XSync(_display, False);
 }
 
-void XvfbSession::press(WindowId window, QPoint pos, int button)
+void XvfbSession::buttonAt(WindowId window, QPoint pos, int button, bool down)
 {
     if (!_display)
         return;
     moveTo(window, pos);
-    XTestFakeButtonEvent(_display, unsigned(button), True, CurrentTime);
-    XSync(_display, False);
-}
-
-void XvfbSession::release(WindowId window, QPoint pos, int button)
-{
-    if (!_display)
-        return;
-    moveTo(window, pos);
-    XTestFakeButtonEvent(_display, unsigned(button), False, CurrentTime);
+    XTestFakeButtonEvent(_display, unsigned(button), down ? True : False, CurrentTime);
     XSync(_display, False);
 }
 
@@ -396,8 +381,7 @@ QPoint XvfbSession::toScreen(WindowId, QPoint pos) const
     return pos;
 }
 void XvfbSession::moveTo(WindowId, QPoint) {}
-void XvfbSession::press(WindowId, QPoint, int) {}
-void XvfbSession::release(WindowId, QPoint, int) {}
+void XvfbSession::buttonAt(WindowId, QPoint, int, bool) {}
 void XvfbSession::click(WindowId, QPoint, int) {}
 void XvfbSession::focus(WindowId) {}
 void XvfbSession::keyCode(unsigned, bool) {}
@@ -405,6 +389,16 @@ void XvfbSession::type(const QString &) {}
 void XvfbSession::key(const QString &, const QStringList &) {}
 
 #endif
+
+void XvfbSession::press(WindowId window, QPoint pos, int button)
+{
+    buttonAt(window, pos, button, true);
+}
+
+void XvfbSession::release(WindowId window, QPoint pos, int button)
+{
+    buttonAt(window, pos, button, false);
+}
 
 QImage XvfbSession::grabScreen() const
 {

@@ -91,6 +91,8 @@ public:
 private:
     QImage grab(const QRect &area) const;
     QPoint toScreen(WindowId window, QPoint pos) const;
+    // Moves the pointer to the window's point and presses or lets go of the button there.
+    void buttonAt(WindowId window, QPoint pos, int button, bool down);
     void keyCode(unsigned keycode, bool down);
 
     QProcess _server;

@@ -217,27 +217,13 @@ void CtiWeb::respond(QTcpSocket *socket, const CtiWebRequest &request, bool clos
             _clients[socket].silenced = true;
             return;
         }
-        const qint64 delayMs = script.webDelayMs;
-        auto deliver = [this, socket, answer, close, delayMs] {
-            if (!_clients.contains(socket))
-                return;
+        answerAfter(socket, script.webDelayMs, [this, socket, answer, close] {
             if (answer == CtiAccountScript::NOT_XML)
                 reply(socket, 200, "text/html", "Service temporarily unavailable\n", close);
             else
                 reply(socket, 200, "text/xml",
                       xml("<result>" + answer.toHtmlEscaped().toUtf8() + "</result>"), close);
-            const auto it = _clients.find(socket);
-            if (delayMs > 0 && it != _clients.end()) {
-                it->held = false;
-                processBuffer(socket);
-            }
-        };
-        if (delayMs <= 0) {
-            deliver();
-            return;
-        }
-        _clients[socket].held = true;
-        Clock::instance().callLater(delayMs, socket, deliver);
+        });
     } else if (path == _basePath + QLatin1String("mail_frontend.php") &&
                changeActions().contains(request.value(QStringLiteral("action")))) {
         answerChange(socket, request, close);
@@ -374,10 +360,7 @@ void CtiWeb::answerChange(QTcpSocket *socket, const CtiWebRequest &request, bool
         _clients[socket].silenced = true;
         return;
     }
-    const qint64 delayMs = script.mailChangeDelayMs;
-    auto deliver = [this, socket, request, answer, close, delayMs] {
-        if (!_clients.contains(socket))
-            return;
+    answerAfter(socket, script.mailChangeDelayMs, [this, socket, request, answer, close] {
         if (answer == CtiAccountScript::NOT_XML) {
             reply(socket, 200, "text/html", "Service temporarily unavailable\n", close);
         } else if (answer == CtiAccountScript::HTTP_ERROR) {
@@ -388,18 +371,26 @@ void CtiWeb::answerChange(QTcpSocket *socket, const CtiWebRequest &request, bool
             reply(socket, 200, "text/xml",
                   xml("<result><msg>" + answer.toHtmlEscaped().toUtf8() + "</msg></result>"), close);
         }
-        const auto it = _clients.find(socket);
-        if (delayMs > 0 && it != _clients.end()) {
-            it->held = false;
-            processBuffer(socket);
-        }
-    };
+    });
+}
+
+void CtiWeb::answerAfter(QTcpSocket *socket, qint64 delayMs, std::function<void()> answer)
+{
     if (delayMs <= 0) {
-        deliver();
+        answer();
         return;
     }
     _clients[socket].held = true;
-    Clock::instance().callLater(delayMs, socket, deliver);
+    Clock::instance().callLater(delayMs, socket, [this, socket, answer = std::move(answer)] {
+        if (!_clients.contains(socket))
+            return;
+        answer();
+        const auto it = _clients.find(socket);
+        if (it != _clients.end()) {
+            it->held = false;
+            processBuffer(socket);
+        }
+    });
 }
 
 QByteArray CtiWeb::faxDocument(const QString &domainId)

@@ -73,6 +73,9 @@ private:
     // A status change, answered as the mailbox's script says (possibly later).
     void answerChange(QTcpSocket *socket, const CtiWebRequest &request, bool close);
     void applyChange(const CtiWebRequest &request);
+    // Runs ANSWER now, or after DELAYMS with the connection's later requests held until it has run (not at
+    // all when the client has gone by then).
+    void answerAfter(QTcpSocket *socket, qint64 delayMs, std::function<void()> answer);
     void reply(QTcpSocket *socket, int code, const QByteArray &type, const QByteArray &body, bool close);
     void log(const QString &line) const;
 

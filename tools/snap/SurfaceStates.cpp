@@ -31,6 +31,7 @@ QImage surfaceState(const Options &o)
     Clock &clock = Clock::useManual();
     MainDispatcher::reset();
     MainData::reset();
+    MainData::MOBILE = true; // the mobile presentation, as the application starts it
     QImage img;
     {
         Stage stage(o.width, o.height);

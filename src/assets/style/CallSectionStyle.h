@@ -23,7 +23,7 @@ struct CallSectionStyle {
     qreal height = 212;
     qreal radius = Style::RadiusCard;
     QRgb fill = Style::Slate800;
-    qreal fillAlpha = 0.97;
+    qreal fillAlpha = 1; // opaque: the card under it must not show through
     QRgb frame = Style::Slate600;
     qreal padding = 16;
     QRgb title = Style::TextPrimary;

@@ -1,9 +1,10 @@
 // The mobile call card.
 // "ActiveCallItem": one child mcInside (origin at the card's top-left) holding the card: mcBG (the dark card
-// with its header band), the placed "CallStatusIcon" mcStatus, txtCaller, txtStatus,
-// txtTime, txtAccount, the connected-to mark mcConnect (hidden) and txtConnectedTo in the band, the card's
-// buttons, mcWait and the panels (CallCardSymbols::placeCardParts), and on top of them the band's drag
-// handle mcHit (a clear fill over the band left of the hide control) and the hide control mcClose.
+// with its header band), the placed "CallStatusIcon" mcStatus, txtCaller, txtStatus, txtTime, txtAccount, the
+// connected-to mark mcConnect (hidden) and txtConnectedTo in the band, the card's buttons and mcWait
+// (CallCardSymbols::placeCardParts; the card puts its panels over mcWait when they first open), and on top of
+// them the band's drag handle mcHit (a clear fill over the band left of the hide control) and the hide
+// control mcClose.
 
 #include "assets/style/ActiveCallItemStyle.h"
 #include "assets/symbols/AssetSymbols.h"

@@ -4,8 +4,8 @@
 // "CallWait": the Meet-Me waiting overlay, a dark sheet the size of the card with its title, a line of
 // text and the placed "CallItemBut" mcHangup.
 // placeCardParts(): the thirteen buttons in a grid of four columns along the card's bottom (buttons that
-// never show together share a place; those of a live call start hidden), mcWait and the three panels over
-// the whole card.
+// never show together share a place; those of a live call start hidden) and mcWait over the whole card.
+// The three panels are the card's to make when first opened.
 
 #include "assets/symbols/CallCardSymbols.h"
 
@@ -15,7 +15,6 @@
 #include "platform/display/SymbolLibrary.h"
 #include "platform/display/TextNode.h"
 
-#include <QHash>
 #include <QPainterPath>
 
 #include <cmath>
@@ -224,18 +223,10 @@ void CallCardSymbols::placeCardParts(DisplayNode *clip)
         if (DisplayNode *b = clip->childByName(QLatin1String(name)))
             b->setVisible(false);
 
-    SymbolLibrary &lib = SymbolLibrary::getInstance();
-    for (const char *name : {"CallWait", "CallTransferView", "CallReplyView", "CallMeetMeView"}) {
-        DisplayNode *n = lib.create(QLatin1String(name));
-        if (!n)
-            continue;
-        static const QHash<QString, QString> partNames = {
-            {QStringLiteral("CallWait"), QStringLiteral("mcWait")},
-            {QStringLiteral("CallTransferView"), QStringLiteral("mcTransferView")},
-            {QStringLiteral("CallReplyView"), QStringLiteral("mcReplyView")},
-            {QStringLiteral("CallMeetMeView"), QStringLiteral("mcMeetMeView")}};
-        n->setName(partNames.value(QLatin1String(name)));
-        clip->addChild(n);
+    // The panels are not placed: the card makes each the first time it opens (most calls never do).
+    if (DisplayNode *wait = SymbolLibrary::getInstance().create(QStringLiteral("CallWait"))) {
+        wait->setName(QStringLiteral("mcWait"));
+        clip->addChild(wait);
     }
 }
 

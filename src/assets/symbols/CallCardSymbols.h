@@ -4,8 +4,8 @@
 class DisplayNode;
 
 namespace CallCardSymbols {
-// Places into clip (a card of callCardStyle().width by height) the thirteen buttons, the Meet-Me waiting
-// overlay mcWait with its mcHangup, and the three panels mcTransferView, mcReplyView and mcMeetMeView,
-// which lie over the whole card.
+// Places into clip (a card of callCardStyle().width by height) the thirteen buttons and the Meet-Me waiting
+// overlay mcWait with its mcHangup. The three panels, which lie over the whole card, are made by the card
+// when first opened.
 void placeCardParts(DisplayNode *clip);
 } // namespace CallCardSymbols

@@ -44,7 +44,9 @@ TextNode::TextNode(const QString &name, DisplayNode *parent) : DisplayNode(name,
     _font.setPixelSize(12);
     _doc.setDocumentMargin(0);
     _doc.setUndoRedoEnabled(false);
-    rebuild();
+    // Empty, the document needs only its font: the first text builds the rest.
+    _doc.setDefaultFont(_font);
+    relayout();
 }
 
 QString TextNode::text() const
@@ -54,13 +56,22 @@ QString TextNode::text() const
 
 void TextNode::setText(const QString &plain)
 {
-    _source = normaliseBreaks(plain);
+    QString source = normaliseBreaks(plain);
+    if (!_html && source == _source) {
+        relayout(); // the same text: only the size is taken again
+        return;
+    }
+    _source = std::move(source);
     _html = false;
     rebuild();
 }
 
 void TextNode::setHtmlText(const QString &snippet)
 {
+    if (_html && snippet == _source) {
+        relayout();
+        return;
+    }
     _source = snippet;
     _html = true;
     rebuild();
@@ -80,12 +91,16 @@ void TextNode::setWordWrap(bool on)
 
 void TextNode::setAlignment(Qt::Alignment a)
 {
+    if (a == _align)
+        return;
     _align = a;
     rebuild();
 }
 
 void TextNode::setFont(const QFont &f)
 {
+    if (f == _font && f.resolveMask() == _font.resolveMask())
+        return;
     _font = f;
     rebuild();
 }
@@ -104,6 +119,8 @@ void TextNode::setBold(bool on)
 
 void TextNode::setColor(const QColor &c)
 {
+    if (c == _color)
+        return;
     _color = c;
     rebuild();
 }

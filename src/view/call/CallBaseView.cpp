@@ -17,7 +17,6 @@
 #include "view/call/CallMeetMeView.h"
 #include "view/call/CallReplyView.h"
 #include "view/call/CallTransferView.h"
-#include "view/widget/MP3Sound.h"
 #include "view/widget/SmartSound.h"
 
 #include <QUrl>
@@ -174,27 +173,99 @@ void CallBaseView::setupItem(DisplayNode *buttonsClip, DisplayNode *panelsClip)
             mcWaitHangup->initialize(CallData::BUT_HANGUP, CallData::RED, press, true);
     }
 
+    // A symbol that places the panels has them taken over now; otherwise each is made the first time it
+    // opens, as most calls never open one.
+    _panelsClip = panelsClip;
     if (panelsClip) {
         mcTransferView = CallTransferView::adopt(panelsClip->childByName(QStringLiteral("mcTransferView")));
         mcReplyView = CallReplyView::adopt(panelsClip->childByName(QStringLiteral("mcReplyView")));
         mcMeetMeView = CallMeetMeView::adopt(panelsClip->childByName(QStringLiteral("mcMeetMeView")));
     }
     if (mcTransferView)
-        mcTransferView->initialize(
-            [this](const QString &t) {
-                sectionAction(mcTransferView, QStringLiteral("XFER^") + t + QStringLiteral("^P"));
-            },
-            [this] { closeSection(mcTransferView); });
+        initializeTransferView();
     if (mcReplyView)
-        mcReplyView->initialize(
-            [this](const QString &t) {
-                sectionAction(mcReplyView, QStringLiteral("IMTTS^(") + t + QLatin1Char(')'));
-            },
-            [this] { closeSection(mcReplyView); });
+        initializeReplyView();
     if (mcMeetMeView)
-        mcMeetMeView->initialize(
-            [this](const QString &t) { sectionAction(mcMeetMeView, QStringLiteral("MEETME^") + t); },
-            [this] { closeSection(mcMeetMeView); });
+        initializeMeetMeView();
+}
+
+void CallBaseView::initializeTransferView()
+{
+    mcTransferView->initialize(
+        [this](const QString &t) {
+            sectionAction(mcTransferView, QStringLiteral("XFER^") + t + QStringLiteral("^P"));
+        },
+        [this] { closeSection(mcTransferView); });
+}
+
+void CallBaseView::initializeReplyView()
+{
+    mcReplyView->initialize(
+        [this](const QString &t) {
+            sectionAction(mcReplyView, QStringLiteral("IMTTS^(") + t + QLatin1Char(')'));
+        },
+        [this] { closeSection(mcReplyView); });
+}
+
+void CallBaseView::initializeMeetMeView()
+{
+    mcMeetMeView->initialize(
+        [this](const QString &t) { sectionAction(mcMeetMeView, QStringLiteral("MEETME^") + t); },
+        [this] { closeSection(mcMeetMeView); });
+}
+
+// Puts a panel made now into the panels clip: over the waiting overlay and the panels already there, under
+// whatever the card draws above them.
+void CallBaseView::placePanel(CallSectionView *panel, const QString &name)
+{
+    DisplayNode *clip = _panelsClip;
+    panel->setName(name);
+    int index = clip->numChildren();
+    if (mcWait && mcWait->parentNode() == clip) {
+        index = clip->childIndex(mcWait) + 1;
+        for (DisplayNode *other : {static_cast<DisplayNode *>(mcTransferView.data()),
+                                   static_cast<DisplayNode *>(mcReplyView.data()),
+                                   static_cast<DisplayNode *>(mcMeetMeView.data())})
+            if (other && other != panel && other->parentNode() == clip)
+                index = std::max(index, clip->childIndex(other) + 1);
+    }
+    clip->addChildAt(panel, index);
+}
+
+CallTransferView *CallBaseView::transferView()
+{
+    if (!mcTransferView && _panelsClip && !_bolCleared) {
+        if (CallTransferView *v = CallTransferView::create()) {
+            mcTransferView = v;
+            placePanel(v, QStringLiteral("mcTransferView"));
+            initializeTransferView();
+        }
+    }
+    return mcTransferView;
+}
+
+CallReplyView *CallBaseView::replyView()
+{
+    if (!mcReplyView && _panelsClip && !_bolCleared) {
+        if (CallReplyView *v = CallReplyView::create()) {
+            mcReplyView = v;
+            placePanel(v, QStringLiteral("mcReplyView"));
+            initializeReplyView();
+        }
+    }
+    return mcReplyView;
+}
+
+CallMeetMeView *CallBaseView::meetMeView()
+{
+    if (!mcMeetMeView && _panelsClip && !_bolCleared) {
+        if (CallMeetMeView *v = CallMeetMeView::create()) {
+            mcMeetMeView = v;
+            placePanel(v, QStringLiteral("mcMeetMeView"));
+            initializeMeetMeView();
+        }
+    }
+    return mcMeetMeView;
 }
 
 void CallBaseView::initializeComplete()
@@ -423,9 +494,9 @@ void CallBaseView::buttonPress(CallItemButView *button)
     if (!button || !_data || _bolCleared)
         return;
     if (button == mcMeetMe)
-        openSection(mcMeetMeView);
+        openSection(meetMeView());
     else if (button == mcQuickReply)
-        openSection(mcReplyView);
+        openSection(replyView());
     else if (button == mcTransfer)
         openTransfer();
     else if (button == mcRecordStart)
@@ -460,7 +531,7 @@ void CallBaseView::sendCTIAction(const QString &action)
 
 void CallBaseView::openTransfer()
 {
-    if (!mcTransferView)
+    if (!transferView())
         return;
     _bolWaitingOptions = true;
     MainDispatcher::addEventListener(MainEvent::TRANSFER_OPTIONS_RESPONSE, this,
@@ -528,7 +599,7 @@ void CallBaseView::ringtoneStart()
 }
 
 // The cached sound is shared by every card with that ringtone; each card plays its own copy of it, so one
-// call's stop never silences another call that is still ringing.
+// call's stop never silences another call that is still ringing. The copies share one player per tone.
 void CallBaseView::takeRingtone(const std::shared_ptr<SmartSound> &shared)
 {
     if (!shared || _bolCleared || _ringtone)
@@ -536,8 +607,8 @@ void CallBaseView::takeRingtone(const std::shared_ptr<SmartSound> &shared)
     const QUrl url(shared->url());
     const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
     if (!shared->rawData().isEmpty()) {
-        _ringtone = std::make_shared<SmartSound>(QString(), QString(), false, false,
-                                                 std::make_shared<MP3Sound>(shared->rawData()));
+        // Its own playback, on the one player of that tone shared by every card ringing it.
+        _ringtone = shared->sharedCopy();
     } else if (!shared->url().isEmpty() && !web) {
         // A file or resource: this card reads it itself.
         _ringtone = std::make_shared<SmartSound>(shared->url(), shared->path(), false, false);
@@ -608,7 +679,10 @@ void CallBaseView::clear()
     if (_bolCleared)
         return;
     _bolCleared = true;
+    // A card the host has not taken off the stage yet neither follows nor raises on a new press.
     stopDrag();
+    setDraggable(false);
+    setRaiseOnPress(false);
     if (_bolWaitingOptions) {
         _bolWaitingOptions = false;
         MainDispatcher::removeEventListener(MainEvent::TRANSFER_OPTIONS_RESPONSE, this,

@@ -8,9 +8,10 @@
 // calls initializeComplete() last. Parts found by name in the buttons clip: mcMeetMe, mcViewInfo,
 // mcQuickReply, mcRecordStart, mcRecordStop, mcExpedite, mcTransfer, mcHangup, mcVoicemail, mcDecline,
 // mcHold, mcResume, mcWC (each a placed "CallItemBut"); in the panels clip: mcWait (the Meet-Me waiting
-// overlay with its own placed "CallItemBut" mcHangup), mcTransferView, mcReplyView and mcMeetMeView (placed
-// "CallTransferView", "CallReplyView", "CallMeetMeView"). CallCardSymbols::placeCardParts() draws all of
-// them into a clip in the card's standard layout.
+// overlay with its own placed "CallItemBut" mcHangup) and optionally mcTransferView, mcReplyView and
+// mcMeetMeView (placed "CallTransferView", "CallReplyView", "CallMeetMeView"). A panel the clip does not hold
+// is made from its symbol and put there the first time it opens (until then its member is null).
+// CallCardSymbols::placeCardParts() draws the buttons and mcWait into a clip in the card's standard layout.
 //
 // The card floats on the mobile surface, so it carries MobileItemView's place bookkeeping and drag (kind
 // "call"); a desktop card simply never moves. A card without an account (its number matches no stored
@@ -119,6 +120,14 @@ private:
     void ringtoneStart();
     void takeRingtone(const std::shared_ptr<SmartSound> &shared);
     void takeWC(const std::shared_ptr<SmartSound> &shared, bool play);
+    void initializeTransferView();
+    void initializeReplyView();
+    void initializeMeetMeView();
+    void placePanel(CallSectionView *panel, const QString &name);
+    // The panel, made on first use.
+    CallTransferView *transferView();
+    CallReplyView *replyView();
+    CallMeetMeView *meetMeView();
     void openTransfer();
     void _onTransferOptionsResponse(const BasicEvent &event);
     void openSection(CallSectionView *section, const QVariantList &list = {});
@@ -139,6 +148,7 @@ private:
     bool _bolHolding = false;
     bool _bolRecording = false;
     bool _bolWaitingOptions = false;
+    QPointer<DisplayNode> _panelsClip;
     std::unique_ptr<ClockTimer> _clock;
     int _numBeat = 0;
     QString _strStatus;

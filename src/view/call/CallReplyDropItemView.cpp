@@ -1,6 +1,7 @@
 #include "view/call/CallReplyDropItemView.h"
 
 #include "assets/style/CallReplyDropStyle.h"
+#include "data/MainData.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/TextNode.h"
 #include "view/widget/SymbolView.h"
@@ -61,9 +62,11 @@ void CallReplyDropItemView::clear()
 void CallReplyDropItemView::highlightChanged(bool on)
 {
     const CallReplyDropStyle &st = callReplyDropStyle();
+    const bool animate = MainData::ANIMATE;
+    const qint64 tintMs = animate ? st.hoverInMs : 0;
+    const qint64 barMs = !animate ? 0 : on ? st.hoverInMs : st.hoverOutMs;
     if (mcBG)
-        Tween::to(mcBG, on ? st.hoverInMs : st.hoverOutMs, {{"alpha", on ? 1.0 : _numOffAlpha}},
-                  {.ease = st.hoverEase});
+        Tween::to(mcBG, barMs, {{"alpha", on ? 1.0 : _numOffAlpha}}, {.ease = st.hoverEase});
     if (!txtLabel)
         return;
     if (on) {
@@ -71,12 +74,12 @@ void CallReplyDropItemView::highlightChanged(bool on)
             _tint = new TintFilter(QColor::fromRgb(st.hoverTint), 0);
             txtLabel->addFilter(_tint);
         }
-        Tween::to(_tint, st.hoverInMs, {{"amount", 1}}, {.ease = st.hoverEase});
+        Tween::to(_tint, tintMs, {{"amount", 1}}, {.ease = st.hoverEase});
     } else if (_tint) {
         // Gone at rest, so an idle row costs no filter pass.
         QPointer<CallReplyDropItemView> self(this);
         QPointer<TintFilter> tint(_tint);
-        Tween::to(_tint, st.hoverInMs, {{"amount", 0}},
+        Tween::to(_tint, tintMs, {{"amount", 0}},
                   {.ease = st.hoverEase, .onComplete = [self, tint] {
                        if (self && tint && !self->isHighlighted() && self->txtLabel)
                            self->txtLabel->removeFilter(tint);

@@ -126,11 +126,12 @@ void CallReplyDropView::initialize(const QString &label, PickFn pick)
 void CallReplyDropView::open()
 {
     const CallReplyDropStyle &st = callReplyDropStyle();
+    const qint64 ms = MainData::ANIMATE ? st.slideMs : 0;
     _bolOpen = true;
     if (mcInside)
-        Tween::to(mcInside, st.slideMs, {{"y", _numOpenY}}, {.ease = st.slideEase});
+        Tween::to(mcInside, ms, {{"y", _numOpenY}}, {.ease = st.slideEase});
     if (mcMask)
-        Tween::to(mcMask, st.slideMs, {{"scaleY", 1}}, {.ease = st.slideEase});
+        Tween::to(mcMask, ms, {{"scaleY", 1}}, {.ease = st.slideEase});
     Stage *s = stage();
     if (s && !_pressWatch) {
         _watchStage = s;
@@ -143,10 +144,11 @@ void CallReplyDropView::close()
     const CallReplyDropStyle &st = callReplyDropStyle();
     stopWatching();
     _bolOpen = false;
+    const qint64 ms = MainData::ANIMATE ? st.slideMs : 0;
     if (mcInside)
-        Tween::to(mcInside, st.slideMs, {{"y", st.closedY}}, {.ease = st.slideEase});
+        Tween::to(mcInside, ms, {{"y", st.closedY}}, {.ease = st.slideEase});
     if (mcMask)
-        Tween::to(mcMask, st.slideMs, {{"scaleY", 0}}, {.ease = st.slideEase});
+        Tween::to(mcMask, ms, {{"scaleY", 0}}, {.ease = st.slideEase});
 }
 
 void CallReplyDropView::clear()
@@ -180,7 +182,7 @@ void CallReplyDropView::scrollTo(qreal p)
     const CallReplyDropItemView *last = _arrItems.back();
     const qreal stripHeight = last->y() + (last->mcBG ? last->mcBG->height() : last->height());
     const qreal y = -std::round(std::max<qreal>(0, stripHeight - _numWindowHeight) * p);
-    Tween::to(_sprStrip, st.scrollMs, {{"y", y}}, {.ease = st.scrollEase});
+    Tween::to(_sprStrip, MainData::ANIMATE ? st.scrollMs : 0, {{"y", y}}, {.ease = st.scrollEase});
 }
 
 void CallReplyDropView::pressedOnStage(PointerEvent &ev)

@@ -135,6 +135,9 @@ void CallSectionView::clear()
 
 void CallSectionView::confirm()
 {
+    // Closing: a second press during the fade-out (a double click) must not send the command again.
+    if (!_bolShowing)
+        return;
     const QString text = cleanCommandText(fieldText());
     if (text.isEmpty())
         return;

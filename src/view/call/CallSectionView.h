@@ -39,7 +39,8 @@ public:
     virtual void clear();
 
     // What the confirming button does: the field's text, cleaned; empty sends nothing, else it goes to
-    // funcAction. Kinds with another field override fieldText().
+    // funcAction. Only while showing (not during the fade-out). Kinds with another field override
+    // fieldText().
     virtual void confirm();
 
     const ActionFn &funcAction() const { return _funcAction; }

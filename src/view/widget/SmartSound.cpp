@@ -1,6 +1,7 @@
 #include "view/widget/SmartSound.h"
 
 #include "platform/media/AudioPlayer.h"
+#include "platform/media/SoundChannel.h"
 #include "util/SmartURLLoader.h"
 
 #include <QFile>
@@ -46,6 +47,8 @@ SmartSound::~SmartSound()
 {
     if (_reply)
         _reply->abort();
+    if (_channel)
+        _channel->release(this);
 }
 
 AudioPlayer &SmartSound::player()
@@ -141,6 +144,12 @@ void SmartSound::play()
     if (_bolPlaying || _bolFailed)
         return;
     _bolPlaying = true;
+    if (_bolShared && _source == Source::Memory) {
+        if (!_channel)
+            _channel = SoundChannel::of(_rawData);
+        _channel->claim(this, {[this] { onEnded(); }, [this](const QString &reason) { onFailed(reason); }});
+        return;
+    }
     if (_source == Source::Memory && !_bolDataGiven) {
         _bolDataGiven = true;
         player().setData(_rawData);
@@ -153,6 +162,8 @@ void SmartSound::stop()
     if (!_bolPlaying)
         return;
     _bolPlaying = false;
+    if (_channel)
+        _channel->release(this);
     if (_player)
         _player->stop();
 }
@@ -209,6 +220,18 @@ void SmartSound::onFailed(const QString &reason)
     // left hanging.
     if (_bolPlaying)
         onEnded();
+}
+
+std::shared_ptr<SmartSound> SmartSound::sharedCopy()
+{
+    if (_rawData.isEmpty())
+        return nullptr;
+    if (!_keptChannel)
+        _keptChannel = SoundChannel::of(_rawData);
+    auto copy = std::make_shared<SmartSound>(QString(), QString(), false, false,
+                                             std::make_shared<MP3Sound>(_rawData));
+    copy->setSharedPlayback(true);
+    return copy;
 }
 
 void SmartSound::addCompleteAction(const QObject *owner, std::function<void()> action)

@@ -15,6 +15,7 @@
 #include <vector>
 
 class AudioPlayer;
+class SoundChannel;
 
 class SmartSound : public QObject {
     Q_OBJECT
@@ -39,6 +40,15 @@ public:
     void addCompleteAction(const QObject *owner, std::function<void()> action);
     void removeCompleteAction(const QObject *owner);
     bool hasCompleteAction(const QObject *owner) const;
+
+    // A sound from memory that shares plays through the one channel of its bytes (SoundChannel) instead of a
+    // player of its own: many copies of one sound hold one decoder. Its playing, stop and completion stay its
+    // own; a play while another copy plays joins that playback. Set before the first play.
+    void setSharedPlayback(bool on) { _bolShared = on; }
+    bool isSharedPlayback() const { return _bolShared; }
+    // A copy of this sound's bytes that plays on their shared channel (null while there are no bytes). This
+    // sound keeps the channel, so later copies find its player ready instead of making a new one.
+    std::shared_ptr<SmartSound> sharedCopy();
 
     const QString &url() const { return _strURL; }
     const QString &path() const { return _strPath; }
@@ -80,11 +90,14 @@ private:
     bool _bolSaved = false;
     bool _bolFailed = false;
     bool _bolDataGiven = false;
+    bool _bolShared = false;
     Source _source = Source::Web;
     std::shared_ptr<MP3Sound> _memory;
     QByteArray _rawData;
     SaveFunction _funcSave;
     std::unique_ptr<AudioPlayer> _player;
+    std::shared_ptr<SoundChannel> _channel;
+    std::shared_ptr<SoundChannel> _keptChannel;
     QPointer<QNetworkReply> _reply;
     std::vector<Action> _arrCompleteActions;
 };

@@ -178,6 +178,38 @@ TEST_F(ActionPanelTest, CancelCallsTheCardsCloseHandlerAndSendsNothing)
     EXPECT_EQ(panel->txtInput->text(), "kept");
 }
 
+TEST_F(ActionPanelTest, AClosingPanelSendsOnceWhateverIsPressedDuringItsFadeOut)
+{
+    for (bool mobile : {false, true}) {
+        SCOPED_TRACE(mobile ? "touch" : "desktop");
+        MainData::MOBILE = mobile;
+        sent.clear();
+        panel->clear();
+        delete panel;
+        panel = CallMeetMeView::create();
+        root()->addChild(panel);
+        panel->setPos(40, 40);
+        // As the card does: send, then close the panel.
+        panel->initialize(
+            [this](const QString &text) {
+                sent.append(text);
+                panel->outro();
+            },
+            [this] { panel->outro(); });
+        openPanel();
+        typeIntoField("4711");
+
+        doubleClick(stagePosOf(panel->mcSend));
+        advance(100);
+        ASSERT_TRUE(panel->isVisible()) << "still fading out";
+        clickOn(panel->mcSend);
+        key(Qt::Key_Return);
+        EXPECT_EQ(sent, QStringList{"4711"});
+        advance(200 + kFrameMs);
+        EXPECT_FALSE(panel->isVisible());
+    }
+}
+
 TEST_F(ActionPanelTest, TouchButtonsActOnReleaseInsideAndTheirLookIgnoresTheAnimationFlag)
 {
     MainData::MOBILE = true;

@@ -6,6 +6,7 @@
 
 #include "event/CTIEvent.h"
 #include "platform/anim/Tween.h"
+#include "platform/display/InputTextNode.h"
 #include "view/call/CallMeetMeView.h"
 #include "view/call/CallReplyView.h"
 #include "view/call/CallSectionButView.h"
@@ -59,7 +60,7 @@ TEST_F(CallCardPanelsTest, TransferAsksForTheLocationsAndListensOnlyForTheAnswer
     EXPECT_EQ(card->mcTransferView->options().size(), 2);
     EXPECT_TRUE(card->isAnySectionShowing());
 
-    // Pressed again while open, it asks again and rebuilds; a response nobody asked for changes nothing.
+    // A response nobody asked for changes nothing (the open panel covers the card's TRANSFER).
     fade();
     MainDispatcher::dispatchEvent(
         MainEvent(MainEvent::TRANSFER_OPTIONS_RESPONSE, nullptr, {{"options", QVariantList{}}}));
@@ -138,9 +139,45 @@ TEST_F(CallCardPanelsTest, ClearLeavesNoFadeKeyListenerOrClock)
     EXPECT_FALSE(card->ringtone()->isPlaying());
     // A press on a cleared card does nothing; the card can go at once.
     clickOn(card->mcMeetMe);
-    EXPECT_FALSE(card->mcMeetMeView->isShowing());
+    EXPECT_FALSE(card->mcMeetMeView && card->mcMeetMeView->isShowing());
     delete card;
     cards.clear();
     advance(2'000);
     key(Qt::Key_Return);
+}
+
+TEST_F(CallCardPanelsTest, APanelIsMadeWhenFirstOpenedOverTheWaitingOverlayAndThenKept)
+{
+    TestCallCard *card = addCard();
+    EXPECT_FALSE(card->mcTransferView);
+    EXPECT_FALSE(card->mcReplyView);
+    EXPECT_FALSE(card->mcMeetMeView);
+    const int childrenBefore = card->inside->numChildren();
+
+    clickOn(card->mcQuickReply);
+    CallReplyView *reply = card->mcReplyView;
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->parentNode(), card->inside);
+    EXPECT_EQ(reply->name(), "mcReplyView");
+    EXPECT_EQ(card->inside->childIndex(reply), card->inside->childIndex(card->mcWait) + 1);
+    EXPECT_FALSE(card->mcMeetMeView) << "only the panel opened is made";
+    fade();
+    clickOn(reply->txtInput);
+    type("Later");
+    clickOn(reply->mcCancel);
+    fade();
+
+    clickOn(card->mcMeetMe);
+    ASSERT_TRUE(card->mcMeetMeView);
+    EXPECT_EQ(card->inside->childIndex(card->mcMeetMeView), card->inside->childIndex(reply) + 1);
+    EXPECT_EQ(card->inside->numChildren(), childrenBefore + 2);
+    clickOn(card->mcMeetMeView->mcCancel);
+    fade();
+
+    // Opened again, it is the same panel with the text it kept.
+    clickOn(card->mcQuickReply);
+    EXPECT_EQ(card->mcReplyView, reply);
+    EXPECT_TRUE(reply->isShowing());
+    EXPECT_EQ(reply->txtInput->text(), "Later");
+    EXPECT_EQ(card->inside->numChildren(), childrenBefore + 2);
 }

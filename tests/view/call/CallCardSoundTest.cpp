@@ -155,7 +155,9 @@ TEST_F(CallCardSoundTest, RecordedNameFollowsTheAccountOptions)
         ASSERT_TRUE(card->wcSound());
         EXPECT_TRUE(card->wcSound()->isPlaying());
         EXPECT_EQ(desk->requests.size(), 1);
+        // The call's end lets the name play to its end.
         card->clear();
+        EXPECT_TRUE(card->wcSound()->isPlaying());
         delete card;
         cards.clear();
     }
@@ -229,4 +231,46 @@ TEST_F(CallCardSoundTest, APressWhileTheNameIsFetchedPlaysItOnArrival)
     desk->answerHeld();
     ASSERT_TRUE(card->wcSound());
     EXPECT_TRUE(card->wcSound()->isPlaying());
+}
+
+TEST_F(CallCardSoundTest, CardsRingingOneToneShareOnePlayerThatStopsWithTheLastOfThem)
+{
+    const auto playersOf = [](const QByteArray &bytes) {
+        std::vector<FakeAudioPlayer *> out;
+        for (FakeAudioPlayer *p : FakeAudioPlayer::all)
+            if (p->data == bytes)
+                out.push_back(p);
+        return out;
+    };
+    std::vector<TestCallCard *> sameTone;
+    for (const char *ref : {"1", "2", "3"})
+        sameTone.push_back(addCard(makeCall(Kind::Inbound, ref), makeAccount()));
+    auto own = makeCall(Kind::Inbound, "4");
+    own->customRingtone = "http://tones.test/bell.mp3";
+    TestCallCard *bell = addCard(own, makeAccount());
+
+    const QByteArray tone = AssetModel::getInstance().getSound(AssetModel::DEFAULT)->rawData();
+    ASSERT_EQ(playersOf(tone).size(), 1u);
+    ASSERT_EQ(playersOf(bell->ringtone()->rawData()).size(), 1u);
+    FakeAudioPlayer *player = playersOf(tone)[0];
+    EXPECT_EQ(player->plays, 1);
+
+    sameTone[0]->clear();
+    sameTone[1]->ringtoneStop();
+    EXPECT_FALSE(ringing(sameTone[0]));
+    EXPECT_FALSE(ringing(sameTone[1]));
+    EXPECT_TRUE(ringing(sameTone[2]));
+    EXPECT_TRUE(ringing(bell));
+    EXPECT_EQ(player->stops, 0) << "the tone goes on for the card still ringing";
+    sameTone[2]->clear();
+    EXPECT_EQ(player->stops, 1);
+    EXPECT_TRUE(ringing(bell)) << "another tone has its own player";
+
+    // The tone's end ends the ring of the cards playing it at that moment.
+    TestCallCard *late = addCard(makeCall(Kind::Inbound, "5"), makeAccount());
+    ASSERT_TRUE(ringing(late));
+    EXPECT_EQ(player->plays, 2);
+    player->onEnded();
+    EXPECT_FALSE(ringing(late));
+    EXPECT_TRUE(ringing(bell));
 }

@@ -244,6 +244,13 @@ TEST_F(MobileCallCardTest, ClearedWhileHeldItEndsTheDragAndLetsGo)
     EXPECT_EQ(card->pos(), held);
     release(grip + QPointF(120, 80));
     EXPECT_EQ(drags.size(), 2);
+    // Still on the stage, its band takes no new drag.
+    const QPointF band = stagePosOf(card, {40, 20});
+    press(band);
+    move(band + QPointF(60, 40));
+    release(band + QPointF(60, 40));
+    EXPECT_EQ(card->pos(), held);
+    EXPECT_EQ(drags.size(), 2);
     // Nothing of the card answers any more: no hand cursor, no close, no logo, no clock.
     EXPECT_FALSE(card->mcClose->handCursor());
     click(stagePosOf(card->mcClose));

@@ -272,6 +272,32 @@ TEST_F(QuickReplyTest, RowLightsUpUnderThePointerAndRestsAgain)
     EXPECT_EQ(r->tint(), nullptr);
 }
 
+TEST_F(QuickReplyTest, WithAnimationsOffTheListOpensScrollsAndLightsUpAtOnce)
+{
+    MainData::ANIMATE = false;
+    makePanel(false);
+    clickOn(drop->mcBack);
+    EXPECT_EQ(drop->mcInside->y(), -51);
+    EXPECT_EQ(drop->mcMask->scaleY(), 1);
+
+    drop->scrollTo(1);
+    EXPECT_EQ(drop->rowsStrip()->y(), -(6 * 28 + 28 - 105));
+
+    CallReplyDropItemView *r = row(5);
+    moveOn(r);
+    EXPECT_EQ(r->mcBG->alpha(), 1);
+    ASSERT_NE(r->tint(), nullptr);
+    EXPECT_EQ(r->tint()->amount(), 1);
+    move(stagePosOf(drop->mcBG, {2, 2}));
+    EXPECT_EQ(r->mcBG->alpha(), 0);
+    EXPECT_EQ(r->tint(), nullptr);
+
+    clickOn(panel->mcSend);
+    EXPECT_FALSE(drop->isOpen());
+    EXPECT_EQ(drop->mcInside->y(), 14);
+    EXPECT_EQ(drop->mcMask->scaleY(), 0);
+}
+
 TEST_F(QuickReplyTest, ClosingThePanelLeavesTheListAsItWasAndClearReleasesEverything)
 {
     makePanel(true);

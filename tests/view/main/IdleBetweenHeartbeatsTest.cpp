@@ -6,83 +6,24 @@
 #include "controller/socket/MainSocket.h"
 #include "controller/stage/AIRController.h"
 #include "data/AccountData.h"
-#include "data/MainData.h"
 #include "data/SaveData.h"
-#include "data/SettingsFile.h"
-#include "dispatcher/MainDispatcher.h"
 #include "platform/anim/Ticker.h"
 #include "platform/anim/Tween.h"
-#include "platform/shell/AppShell.h"
 #include "platform/time/Clock.h"
-#include "support/CtisimHarness.h"
+#include "support/RunningAppFixture.h"
 
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class QuietShell : public AppShell {
-public:
-    void exit(int) override {}
-    bool openUrl(const QUrl &) override { return true; }
-};
-
-// Pumps the event loop (the simulated server and web service answer on it) until pred holds.
-bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
-
-class IdleBetweenHeartbeatsTest : public ::testing::Test {
+class IdleBetweenHeartbeatsTest : public RunningAppFixture {
 protected:
-    void SetUp() override
-    {
-        Clock::useManual();
-        MainDispatcher::reset();
-        MainData::reset();
-        ASSERT_TRUE(dir.isValid());
-        shell.setStorageFolder(dir.path());
-        AppShell::setInstance(&shell);
-        CtiScenario scenario;
-        scenario.fallback.login = QStringLiteral("PASS");
-        QString error;
-        ASSERT_TRUE(sim.start(scenario, &error)) << error.toStdString();
-        QFile f(dir.filePath(SettingsFile::FILE_NAME));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data>\n  <accounts>\n"
-                "    <account nickname=\"Office\" username=\"1001\" password=\"pw\" ringtone=\"DEFAULT\" "
-                "isSelected=\"true\"/>\n  </accounts>\n</data>\n");
-    }
-    void TearDown() override
-    {
-        app.reset();
-        MainController::destroyInstance();
-        MainController::setSurfaceFactory({});
-        MainDispatcher::reset();
-        AppShell::setInstance(nullptr);
-        MainData::reset();
-    }
-
     ReachabilityMonitor &reachability()
     {
         return dynamic_cast<AIRController *>(app->stageControl())->reachability();
     }
-
-    QTemporaryDir dir;
-    QuietShell shell;
-    CtisimHarness sim;
-    std::unique_ptr<ZDRVXMobile> app;
 };
 
 TEST_F(IdleBetweenHeartbeatsTest, LoggedInTheClockWakesForTheHeartbeatAlone)

@@ -7,23 +7,17 @@
 #include "assets/style/MobileWindowStyle.h"
 #include "assets/symbols/HeaderSymbols.h"
 #include "controller/MainController.h"
-#include "data/MainData.h"
 #include "data/SaveData.h"
-#include "data/SettingsFile.h"
 #include "dispatcher/MainDispatcher.h"
 #include "event/MainEvent.h"
 #include "platform/display/Stage.h"
-#include "platform/shell/AppShell.h"
 #include "platform/time/Clock.h"
-#include "support/CtisimHarness.h"
 #include "support/DisplayFixture.h"
+#include "support/RunningAppFixture.h"
 #include "view/main/MobileWindow.h"
 
-#include <QElapsedTimer>
-#include <QFile>
 #include <QGraphicsView>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -31,56 +25,16 @@
 
 namespace {
 
-class QuietShell : public AppShell {
-public:
-    void exit(int) override {}
-    bool openUrl(const QUrl &) override { return true; }
-};
-
-bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
-
-class RunningAppSurfaceTest : public ::testing::Test {
+class RunningAppSurfaceTest : public RunningAppFixture {
 protected:
     void SetUp() override
     {
-        Clock::useManual();
-        MainDispatcher::reset();
-        MainData::reset();
-        ASSERT_TRUE(dir.isValid());
-        shell.setStorageFolder(dir.path());
-        AppShell::setInstance(&shell);
-        CtiScenario scenario;
-        scenario.fallback.login = QStringLiteral("PASS");
-        QString error;
-        ASSERT_TRUE(sim.start(scenario, &error)) << error.toStdString();
-        QFile f(dir.filePath(SettingsFile::FILE_NAME));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data>\n  <accounts>\n"
-                "    <account nickname=\"Office\" username=\"1001\" password=\"pw\" ringtone=\"DEFAULT\" "
-                "isSelected=\"true\"/>\n  </accounts>\n</data>\n");
+        RunningAppFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         MainDispatcher::addEventListener(MainEvent::RECONNECT_SHOW, [this](const BasicEvent &) { ++shows; });
         MainDispatcher::addEventListener(MainEvent::RECONNECT_HIDE, [this](const BasicEvent &) { ++hides; });
     }
-    void TearDown() override
-    {
-        app.reset();
-        MainController::destroyInstance();
-        MainController::setSurfaceFactory({});
-        MainDispatcher::reset();
-        AppShell::setInstance(nullptr);
-        MainData::reset();
-    }
-
     MobileWindow *surface() { return dynamic_cast<MobileWindow *>(MainController::getInstance()->surface()); }
     // The window as it is on screen now.
     QImage grab(const QString &name)
@@ -98,10 +52,6 @@ protected:
     }
     static QRgb at(const QImage &img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
 
-    QTemporaryDir dir;
-    QuietShell shell;
-    CtisimHarness sim;
-    std::unique_ptr<ZDRVXMobile> app;
     int shows = 0, hides = 0;
 };
 
