@@ -151,7 +151,7 @@ TEST_F(MailboxMessageBarTest, StartsOutOfSightShowingNoNewMessages)
 }
 
 // The timeline of the first mailbox load of a run, animation on. Each step is frame-quantised, so the
-// checks stand a little before and after the Part's moments.
+// checks stand a little before and after the timeline's moments.
 TEST_F(MailboxMessageBarTest, FirstLoadSlidesInFillsTheGaugeAndCyclesOnce)
 {
     bar->populate(record(5242880, 104857600));
