@@ -1,7 +1,9 @@
 #include "util/SmartURLLoader.h"
 
+#include <QCoreApplication>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 
 SmartURLLoader::SmartURLLoader(QObject *parent) : QObject(parent) {}
 
@@ -17,12 +19,14 @@ SmartURLLoader::~SmartURLLoader()
 
 QNetworkAccessManager &SmartURLLoader::network()
 {
-    static QNetworkAccessManager *manager = [] {
-        auto *m = new QNetworkAccessManager();
+    // Owned by the application: it goes with it, and with it every request still under way, before the
+    // process ends (a request left in flight raced the end on the network thread).
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
         // Certificates are checked by Qt's defaults; only redirects need allowing explicitly.
-        m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-        return m;
-    }();
+        manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
     return *manager;
 }
 

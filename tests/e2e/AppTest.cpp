@@ -27,6 +27,14 @@ QString zdrvxBinary()
     return QDir(QFileInfo(QStringLiteral(ZDRVX_CTISIM)).absolutePath()).filePath("zdrvx");
 }
 
+// The sanitized build runs the binary several times slower: its time bounds stretch by as much.
+constexpr int kSlowdown =
+#ifdef __SANITIZE_ADDRESS__
+    4;
+#else
+    1;
+#endif
+
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -263,7 +271,7 @@ TEST_F(AppTest, ALossWithAThousandLiveCallsEndsThemWritesTheFileAndReconnectsWit
     ASSERT_TRUE(sim.command(QStringLiteral("close")));
     // The loss ends every call with its call-log entry; all of it reaches the disk at once.
     qint64 writtenMs = -1;
-    while (sinceLoss.elapsed() < 15000) {
+    while (sinceLoss.elapsed() < 15000 * kSlowdown) {
         const auto saved = settings();
         if (saved && saved->callLog.size() == 1000) {
             writtenMs = sinceLoss.elapsed();
@@ -272,10 +280,10 @@ TEST_F(AppTest, ALossWithAThousandLiveCallsEndsThemWritesTheFileAndReconnectsWit
         QTest::qWait(50);
     }
     ASSERT_GE(writtenMs, 0) << "the call log never held the thousand calls";
-    EXPECT_LT(writtenMs, 4000);
+    EXPECT_LT(writtenMs, 4000 * kSlowdown);
     // The reconnect comes 3 seconds after the loss, not after seconds of rewriting the file.
-    ASSERT_TRUE(sim.waitForLog("<<< LOGI1\\|1001\\|", 15000, from));
-    EXPECT_LT(sinceLoss.elapsed(), 8000);
+    ASSERT_TRUE(sim.waitForLog("<<< LOGI1\\|1001\\|", 15000 * kSlowdown, from));
+    EXPECT_LT(sinceLoss.elapsed(), 8000 * kSlowdown);
 
     app.terminate();
     ASSERT_TRUE(endedCleanly());

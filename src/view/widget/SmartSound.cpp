@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -215,10 +216,12 @@ void SmartSound::onFailed(const QString &reason)
         return;
     }
     _bolFailed = true;
+    // A listener of the failure may drop the last hold on this sound.
+    const QPointer<SmartSound> self(this);
     emit failed(reason);
     // Whoever waits for the end of a playback requested before the load failed is released rather than
     // left hanging.
-    if (_bolPlaying)
+    if (self && _bolPlaying)
         onEnded();
 }
 
