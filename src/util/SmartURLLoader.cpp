@@ -21,9 +21,12 @@ QNetworkAccessManager &SmartURLLoader::network()
 {
     // Owned by the application: it goes with it, and with it every request still under way, before the
     // process ends (a request left in flight raced the end on the network thread).
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
+    // The plain pointer also keeps it reachable when the process ends by exit() with the application alive.
+    static QNetworkAccessManager *manager = nullptr;
+    static QPointer<QNetworkAccessManager> alive;
+    if (!alive) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
+        alive = manager;
         // Certificates are checked by Qt's defaults; only redirects need allowing explicitly.
         manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     }
