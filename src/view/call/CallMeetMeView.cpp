@@ -23,16 +23,7 @@ void CallMeetMeView::initialize(ActionFn action, std::function<void()> outro)
     mcSend = CallSectionButView::adopt(part(QStringLiteral("mcSend")));
     mcCancel = CallSectionButView::adopt(part(QStringLiteral("mcCancel")));
     CallSectionView::initialize(std::move(action), std::move(outro));
-    if (mcSend)
-        mcSend->initialize(QStringLiteral("SEND"), [this] { confirm(); });
-    if (mcCancel) {
-        mcCancel->initialize(QStringLiteral("CANCEL"), [this] {
-            if (auto close = funcOutro())
-                close();
-        });
-        if (mcCancel->mcBG)
-            mcCancel->mcBG->gotoFrame(QStringLiteral("plain"));
-    }
+    bindButtons(mcSend, QStringLiteral("SEND"), mcCancel);
 }
 
 void CallMeetMeView::clear()

@@ -24,16 +24,7 @@ void CallReplyView::initialize(ActionFn action, std::function<void()> outro)
     mcCancel = CallSectionButView::adopt(part(QStringLiteral("mcCancel")));
     mcDrop = CallReplyDropView::adopt(part(QStringLiteral("mcDrop")));
     CallSectionView::initialize(std::move(action), std::move(outro));
-    if (mcSend)
-        mcSend->initialize(QStringLiteral("SEND"), [this] { confirm(); });
-    if (mcCancel) {
-        mcCancel->initialize(QStringLiteral("CANCEL"), [this] {
-            if (auto close = funcOutro())
-                close();
-        });
-        if (mcCancel->mcBG)
-            mcCancel->mcBG->gotoFrame(QStringLiteral("plain"));
-    }
+    bindButtons(mcSend, QStringLiteral("SEND"), mcCancel);
     if (mcDrop)
         mcDrop->initialize(QStringLiteral("PRE-DEFINED RESPONSES"),
                            [this](const QString &text) { pick(text); });

@@ -4,6 +4,7 @@
 #include "platform/anim/Tween.h"
 #include "platform/display/InputTextNode.h"
 #include "platform/display/Stage.h"
+#include "view/call/CallSectionButView.h"
 #include "view/main/IMobile.h"
 
 #include <QGraphicsItem>
@@ -204,4 +205,19 @@ bool CallSectionView::isOnFrontCard() const
         if (auto *card = dynamic_cast<IMobile *>(n))
             return card->isTop();
     return false;
+}
+
+void CallSectionView::bindButtons(CallSectionButView *confirmButton, const QString &label,
+                                  CallSectionButView *cancel)
+{
+    if (confirmButton)
+        confirmButton->initialize(label, [this] { confirm(); });
+    if (cancel) {
+        cancel->initialize(QStringLiteral("CANCEL"), [this] {
+            if (auto close = funcOutro())
+                close();
+        });
+        if (cancel->mcBG)
+            cancel->mcBG->gotoFrame(QStringLiteral("plain"));
+    }
 }

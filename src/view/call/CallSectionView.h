@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QVariantList>
 
+class CallSectionButView;
 class InputTextNode;
 class Stage;
 
@@ -52,6 +53,8 @@ public:
     QPointer<InputTextNode> txtInput;
 
 protected:
+    // Labels the confirming button and CANCEL (the plain frame) and gives them their actions.
+    void bindButtons(CallSectionButView *confirmButton, const QString &label, CallSectionButView *cancel);
     virtual QString fieldText() const;
     // Writes into the field, as a pick from a list does.
     void setFieldText(const QString &text);

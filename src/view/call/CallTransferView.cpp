@@ -77,16 +77,7 @@ void CallTransferView::initialize(ActionFn action, std::function<void()> outro)
 
     if (mcName)
         mcName->initialize();
-    if (mcTransfer)
-        mcTransfer->initialize(QStringLiteral("TRANSFER"), [this] { confirm(); });
-    if (mcCancel) {
-        mcCancel->initialize(QStringLiteral("CANCEL"), [this] {
-            if (auto close = funcOutro())
-                close();
-        });
-        if (mcCancel->mcBG)
-            mcCancel->mcBG->gotoFrame(QStringLiteral("plain"));
-    }
+    bindButtons(mcTransfer, QStringLiteral("TRANSFER"), mcCancel);
 }
 
 void CallTransferView::intro(const QVariantList &list)
