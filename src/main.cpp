@@ -4,6 +4,7 @@
 #include "platform/shell/AppShell.h"
 #include "util/AppConfig.h"
 #include "util/Blender.h"
+#include "util/SmartURLLoader.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -101,5 +102,6 @@ int main(int argc, char **argv)
         watchTerminate(application);
         code = QApplication::exec();
     }
+    SmartURLLoader::endNetwork();
     return code;
 }

@@ -17,13 +17,23 @@ SmartURLLoader::~SmartURLLoader()
     close();
 }
 
+namespace {
+// Owned by the application so that it goes with it at the latest; the plain pointer keeps it reachable when
+// the process ends by exit() with the application alive.
+QNetworkAccessManager *manager = nullptr;
+QPointer<QNetworkAccessManager> alive;
+} // namespace
+
+void SmartURLLoader::endNetwork()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete alive.data();
+    manager = nullptr;
+}
+
 QNetworkAccessManager &SmartURLLoader::network()
 {
-    // Owned by the application: it goes with it, and with it every request still under way, before the
-    // process ends (a request left in flight raced the end on the network thread).
-    // The plain pointer also keeps it reachable when the process ends by exit() with the application alive.
-    static QNetworkAccessManager *manager = nullptr;
-    static QPointer<QNetworkAccessManager> alive;
     if (!alive) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
         alive = manager;

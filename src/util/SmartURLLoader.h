@@ -34,6 +34,9 @@ public:
 
     // The manager every loader of the process shares.
     static QNetworkAccessManager &network();
+    // Ends the shared manager and the requests under way while the event loop still runs: left to the
+    // application's own end, an aborted request's connection on the network thread can outlive it.
+    static void endNetwork();
 
     // A form POST of fields, encoded so that "+", "&" and "=" in a value survive.
     static Request formPost(const QUrl &url, const Fields &fields);

@@ -1,4 +1,6 @@
 // Test main: every test runs headless with a QApplication (offscreen unless told otherwise).
+#include "util/SmartURLLoader.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,5 +27,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     g_previousHandler = qInstallMessageHandler(failOnCritical);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    SmartURLLoader::endNetwork();
+    return result;
 }
