@@ -27,12 +27,14 @@ QString zdrvxBinary()
     return QDir(QFileInfo(QStringLiteral(ZDRVX_CTISIM)).absolutePath()).filePath("zdrvx");
 }
 
-// The sanitized build runs the binary several times slower: its time bounds stretch by as much.
-constexpr int kSlowdown =
+// The sanitized build runs the binary several times slower, and by how much depends on the machine's load:
+// its waits stretch, and the freeze bounds hold only for the plain build.
 #ifdef __SANITIZE_ADDRESS__
-    4;
+constexpr int kSlowdown = 4;
+constexpr bool kTimed = false;
 #else
-    1;
+constexpr int kSlowdown = 1;
+constexpr bool kTimed = true;
 #endif
 
 class AppTest : public ::testing::Test {
@@ -280,10 +282,12 @@ TEST_F(AppTest, ALossWithAThousandLiveCallsEndsThemWritesTheFileAndReconnectsWit
         QTest::qWait(50);
     }
     ASSERT_GE(writtenMs, 0) << "the call log never held the thousand calls";
-    EXPECT_LT(writtenMs, 4000 * kSlowdown);
+    if (kTimed)
+        EXPECT_LT(writtenMs, 4000);
     // The reconnect comes 3 seconds after the loss, not after seconds of rewriting the file.
     ASSERT_TRUE(sim.waitForLog("<<< LOGI1\\|1001\\|", 15000 * kSlowdown, from));
-    EXPECT_LT(sinceLoss.elapsed(), 8000 * kSlowdown);
+    if (kTimed)
+        EXPECT_LT(sinceLoss.elapsed(), 8000);
 
     app.terminate();
     ASSERT_TRUE(endedCleanly());
