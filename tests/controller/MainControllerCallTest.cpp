@@ -172,7 +172,7 @@ TEST_F(MainControllerCallTest, AMeetMeConferenceFromPendingStartToItsClose)
     const auto *panel = surface()->panel(QStringLiteral("77"));
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isStarted());
-    EXPECT_EQ(panel->nickname(), "Office");
+    EXPECT_EQ(panel->account(), "Office");
     EXPECT_EQ(panel->members()[0]->type, ConferenceGroupItemData::TYPE_MODERATOR);
     EXPECT_EQ(panel->members()[1]->type, ConferenceGroupItemData::TYPE_PARTICIPANT);
     EXPECT_EQ(panel->members()[1]->name, "Member 5552001");
@@ -182,9 +182,11 @@ TEST_F(MainControllerCallTest, AMeetMeConferenceFromPendingStartToItsClose)
 
     // Recording goes to the panel, not to a card.
     server().status(waiting, QStringLiteral("RECSTART"), QStringLiteral("77"));
-    ASSERT_TRUE(waitUntil([&] { return surface()->panel("77")->recordLabel() == "STOP RECORDING"; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return surface()->panel("77")->panel()->recordLabel() == "STOP RECORDING"; }));
     server().status(waiting, QStringLiteral("RECSTOP"), QStringLiteral("77"));
-    ASSERT_TRUE(waitUntil([&] { return surface()->panel("77")->recordLabel() == "START RECORDING"; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return surface()->panel("77")->panel()->recordLabel() == "START RECORDING"; }));
 
     // A conference command takes the member's start record ids.
     MainDispatcher::dispatchEvent(

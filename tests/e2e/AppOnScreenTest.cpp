@@ -4,6 +4,7 @@
 // the section; an inbound call puts a call card at the centre. Each state is grabbed from the screen and kept
 // as a PNG (ZDRVX_SHOTS, else tests/shots/ in the build folder).
 #include "assets/Style.h"
+#include "assets/style/AboutStyle.h"
 #include "assets/style/MobileWindowStyle.h"
 #include "assets/style/ReconnectStyle.h"
 #include "data/SettingsFile.h"
@@ -81,12 +82,17 @@ protected:
     {
         return countNear(img, QRect(540, 428, 110, 30), Style::TextOnPanelMuted, 24);
     }
+    // The about page's logo on its dark plate, centred in the upper part of the box.
+    static int aboutLogoPixels(const QImage &img)
+    {
+        return countNear(img, QRect(390, 218, 406, 70), aboutStyle().plate, 4);
+    }
     // The slide-in is over once the frame has opened its start section: the "About" tab carries the white
-    // selected state and the name stands in the box.
+    // selected state and the about page stands in the box.
     static bool contentShown(const QImage &img)
     {
         return loggedInLook(img) && rgb(img, ABOUT_TAB.x(), ABOUT_TAB.y()) == Style::PanelWhite &&
-               sectionNamePixels(img) > 40;
+               aboutLogoPixels(img) > 3000;
     }
     // Light label pixels on each of the five other tabs, 64 apart from the first at y 148.
     static int tabsWithLabels(const QImage &img)
@@ -110,14 +116,14 @@ TEST_F(AppOnScreenTest, LoginLossReconnectATabClickAndACallAsTheScreenShowsThem)
     ASSERT_TRUE(sim.waitForLog("<<< LOGI1\\|1001\\|", 10000));
     EXPECT_EQ(x.windowGeometry(win).size(), QSize(W, H));
 
-    // Logged in, the slide-in done: header band, the tab column, the white box with the section's name.
+    // Logged in, the slide-in done: header band, the tab column, the white box with the about page.
     bool held = false;
     const QImage loggedIn = waitForShown(contentShown, 8000, &held);
     keep(QStringLiteral("e2e-logged-in"), loggedIn);
     ASSERT_TRUE(held) << "header " << std::hex << rgb(loggedIn, HEADER.x(), HEADER.y()) << " panel "
                       << rgb(loggedIn, PANEL.x(), PANEL.y()) << " about tab "
-                      << rgb(loggedIn, ABOUT_TAB.x(), ABOUT_TAB.y()) << std::dec << " name pixels "
-                      << sectionNamePixels(loggedIn);
+                      << rgb(loggedIn, ABOUT_TAB.x(), ABOUT_TAB.y()) << std::dec << " logo pixels "
+                      << aboutLogoPixels(loggedIn);
     EXPECT_EQ(tabsWithLabels(loggedIn), 5) << "the tab column left of the box";
 
     // A server close: the overlay's backdrop over the box within a second, then its box below the header.

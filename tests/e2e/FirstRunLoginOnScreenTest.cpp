@@ -5,6 +5,7 @@
 // holds the account as the selected one. Each state is grabbed from the screen and kept as a PNG
 // (ZDRVX_SHOTS, else tests/shots/ in the build folder).
 #include "assets/Style.h"
+#include "assets/style/AboutStyle.h"
 #include "assets/style/MainContentStyle.h"
 #include "assets/style/SetupStyle.h"
 #include "data/SettingsFile.h"
@@ -127,11 +128,11 @@ TEST_F(FirstRunLoginOnScreenTest, TheWizardLogsTheFirstAccountInAndTheFileKeepsI
     // The content slides in over the wizard's place.
     const QImage loggedIn = waitForShown(
         [](const QImage &img) {
-            // The white box, the tab column left of it and, once the slide has ended, the start section's
-            // name in the box.
+            // The white box, the tab column left of it and, once the slide has ended, the start section (the
+            // about page: its logo on its plate) in the box.
             return rgb(img, 600, 200) == Style::PanelWhite &&
                    countNear(img, QRect(20, 140, 160, 400), mainContentStyle().tab, 2) > 2000 &&
-                   countNear(img, QRect(440, 400, 300, 90), Style::TextOnPanelMuted, 24) > 40;
+                   countNear(img, QRect(390, 218, 406, 70), aboutStyle().plate, 4) > 3000;
         },
         8000, &held);
     keep(QStringLiteral("e2e-wizard-logged-in"), loggedIn);

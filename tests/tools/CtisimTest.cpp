@@ -774,3 +774,124 @@ TEST(CtisimProcessTest, WritesConfigurationsForChosenPortsAndRefusesBadOnes)
     EXPECT_NE(bad.exitCode(), 0);
     EXPECT_TRUE(bad.readAllStandardError().contains("cannot be read"));
 }
+
+namespace {
+// The fields of a message text that say what it is for a conference leg: type, reference number and, for a
+// STATUS, the status and its two extra fields.
+QStringList confFields(const QString &text)
+{
+    const QStringList f = text.split('|');
+    if (f[0] == QLatin1String("STATUS"))
+        return {f[0], f[2], f.value(6), f.value(7), f.value(8)};
+    return {f[0], f.value(2)};
+}
+} // namespace
+
+TEST_F(CtisimTest, ConferencesJoinRecordLeaveAndEndByControlLinesAndMemberCommands)
+{
+    startWith(ACCOUNTS);
+    CtiSim &s = sim.sim();
+    const QStringList refs = s.execute(QStringLiteral("confjoin 77 101 3 MOD,MEM,LIS")).split(' ').mid(1);
+    ASSERT_EQ(refs.size(), 3);
+    ASSERT_TRUE(client->waitForTexts(6));
+    const QStringList roles{"MOD", "MEM", "LIS"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(confFields(client->texts[2 * i]), (QStringList{"MEETMESTART", refs[i]}));
+        EXPECT_EQ(client->texts[2 * i].section('|', 5, 5), QStringLiteral("101"));
+        EXPECT_EQ(confFields(client->texts[2 * i + 1]),
+                  (QStringList{"STATUS", refs[i], "MEETMESTATUS", "77", roles[i]}));
+    }
+    EXPECT_EQ(s.execute(QStringLiteral("confs")), QStringLiteral("ok 77:3"));
+
+    // The recording is the conference's: on its first leg with the conference id.
+    EXPECT_EQ(s.execute(QStringLiteral("confrec 77 on")), QStringLiteral("ok"));
+    ASSERT_TRUE(client->waitForTexts(7));
+    EXPECT_EQ(confFields(client->texts[6]), (QStringList{"STATUS", refs[0], "RECSTART", "77", ""}));
+
+    // Commands of the legs: without conferenceHangup a HANGUP is not answered; with it the leg ends, and
+    // RECOFF stops the recording.
+    const auto ids = [&](int i) { return client->texts[2 * i].section('|', 2, 4); };
+    client->send("send1|" + ids(1) + "|CTI|0|HANGUP|");
+    pump(100);
+    EXPECT_EQ(client->texts.size(), 7);
+    EXPECT_EQ(s.execute(QStringLiteral("confhangup on")), QStringLiteral("ok"));
+    client->send("send1|" + ids(1) + "|CTI|0|HANGUP|");
+    ASSERT_TRUE(client->waitForTexts(8));
+    EXPECT_EQ(confFields(client->texts[7]), (QStringList{"CALLEND", refs[1]}));
+    client->send("send1|" + ids(0) + "|CTI|0|RECOFF|");
+    ASSERT_TRUE(client->waitForTexts(9));
+    EXPECT_EQ(confFields(client->texts[8]), (QStringList{"STATUS", refs[0], "RECSTOP", "77", ""}));
+    EXPECT_EQ(s.execute(QStringLiteral("confs")), QStringLiteral("ok 77:2"));
+
+    // Joining goes on with the next roles; leaving and the end go in joining order.
+    const QString fourth = s.execute(QStringLiteral("confjoin 77 101 1")).section(' ', 1);
+    ASSERT_TRUE(client->waitForTexts(11));
+    EXPECT_EQ(confFields(client->texts[10]), (QStringList{"STATUS", fourth, "MEETMESTATUS", "77", "MEM"}));
+    EXPECT_EQ(s.execute(QStringLiteral("confleave 77 1")), QStringLiteral("ok 1"));
+    ASSERT_TRUE(client->waitForTexts(12));
+    EXPECT_EQ(confFields(client->texts[11]), (QStringList{"CALLEND", refs[0]}));
+    // A leg ended by "end" leaves its conference too.
+    EXPECT_EQ(s.execute("end " + refs[2]), QStringLiteral("ok"));
+    EXPECT_EQ(s.execute(QStringLiteral("confend 77")), QStringLiteral("ok 1"));
+    ASSERT_TRUE(client->waitForTexts(14));
+    EXPECT_EQ(confFields(client->texts[12]), (QStringList{"CALLEND", refs[2]}));
+    EXPECT_EQ(confFields(client->texts[13]), (QStringList{"CALLEND", fourth}));
+    EXPECT_EQ(s.execute(QStringLiteral("confs")), QStringLiteral("ok"));
+    EXPECT_EQ(s.execute(QStringLiteral("confend 77")), QStringLiteral("ok 0"));
+
+    for (const char *bad : {"confrec 77 on", "confrec 77 maybe", "confjoin 77 101 many", "confleave 77 -1",
+                            "confhangup perhaps"})
+        EXPECT_TRUE(s.execute(QString::fromLatin1(bad)).startsWith(QStringLiteral("error"))) << bad;
+}
+
+TEST_F(CtisimTest, AScriptedConferenceWaitsForItsAccountAndRunsOnTheClock)
+{
+    startWith(R"({"accounts": {"101": {"login": "PASS"}},
+                  "conferences": [{"id": "5", "account": "101", "members": 3, "roles": ["LIS", "MOD"],
+                                   "startMs": 1000, "joinEveryMs": 200, "stayMs": 2000, "leaveEveryMs": 300,
+                                   "record": true}]})");
+    // Not logged in: nothing yet.
+    Clock::instance().advance(1500);
+    pump(50);
+    EXPECT_TRUE(client->texts.isEmpty());
+    client->send(QStringLiteral("LOGI1|101|pw|sys|date|LOGGEDIN|"));
+    ASSERT_TRUE(client->waitForTexts(1));
+    // The next look finds the account in: the first member at once, one every 200 ms, the recording with
+    // the last.
+    Clock::instance().advance(250);
+    ASSERT_TRUE(client->waitForTexts(3));
+    Clock::instance().advance(200);
+    ASSERT_TRUE(client->waitForTexts(5));
+    Clock::instance().advance(200);
+    ASSERT_TRUE(client->waitForTexts(8));
+    QStringList refs, roles;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(client->texts[1 + 2 * i].section('|', 0, 0), QStringLiteral("MEETMESTART"));
+        refs << client->texts[2 + 2 * i].section('|', 2, 2);
+        roles << client->texts[2 + 2 * i].section('|', 8, 8);
+        EXPECT_EQ(client->texts[2 + 2 * i].section('|', 6, 7), QStringLiteral("MEETMESTATUS|5"));
+    }
+    EXPECT_EQ(roles, (QStringList{"LIS", "MOD", "LIS"}));
+    EXPECT_EQ(confFields(client->texts[7]), (QStringList{"STATUS", refs[0], "RECSTART", "5", ""}));
+    // 2 s later the recording stops and they leave in joining order, 300 ms apart.
+    Clock::instance().advance(1990);
+    pump(50);
+    EXPECT_EQ(client->texts.size(), 8);
+    Clock::instance().advance(10);
+    ASSERT_TRUE(client->waitForTexts(10));
+    EXPECT_EQ(confFields(client->texts[8]), (QStringList{"STATUS", refs[0], "RECSTOP", "5", ""}));
+    EXPECT_EQ(confFields(client->texts[9]), (QStringList{"CALLEND", refs[0]}));
+    Clock::instance().advance(600);
+    ASSERT_TRUE(client->waitForTexts(12));
+    EXPECT_EQ(confFields(client->texts[10]), (QStringList{"CALLEND", refs[1]}));
+    EXPECT_EQ(confFields(client->texts[11]), (QStringList{"CALLEND", refs[2]}));
+    EXPECT_TRUE(sim.server().conferenceIds().isEmpty());
+
+    QString error;
+    for (const char *bad : {R"({"conferences": [{"account": "1", "members": 2}]})",
+                            R"({"conferences": [{"id": "5", "account": "1", "members": -2}]})"}) {
+        error.clear();
+        EXPECT_FALSE(CtiScenario::fromJson(bad, &error)) << bad;
+        EXPECT_FALSE(error.isEmpty()) << bad;
+    }
+}

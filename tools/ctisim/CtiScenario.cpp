@@ -5,6 +5,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace {
 
 bool readAccount(const QJsonObject &o, CtiAccountScript *out, const QString &where, QString *error)
@@ -14,8 +18,9 @@ bool readAccount(const QJsonObject &o, CtiAccountScript *out, const QString &whe
             *error = QStringLiteral("%1: %2").arg(where, what);
         return false;
     };
-    for (const QString &key : {QStringLiteral("login"), QStringLiteral("connection"), QStringLiteral("web"),
-                               QStringLiteral("mailChange")}) {
+    for (const QString &key :
+         {QStringLiteral("login"), QStringLiteral("connection"), QStringLiteral("web"),
+          QStringLiteral("mailChange"), QStringLiteral("mailList"), QStringLiteral("mailExpunge")}) {
         if (o.contains(key) && !o.value(key).isString())
             return fail(QStringLiteral("%1 must be a text").arg(key));
     }
@@ -28,6 +33,14 @@ bool readAccount(const QJsonObject &o, CtiAccountScript *out, const QString &whe
         return fail(QStringLiteral("connection must not hold \"|\""));
     out->web = o.value(QStringLiteral("web")).toString(out->web);
     out->mailChange = o.value(QStringLiteral("mailChange")).toString(out->mailChange);
+    out->mailList = o.value(QStringLiteral("mailList")).toString(out->mailList);
+    out->mailExpunge = o.value(QStringLiteral("mailExpunge")).toString(out->mailExpunge);
+    if (o.contains(QStringLiteral("mailboxGenerate"))) {
+        const double n = o.value(QStringLiteral("mailboxGenerate")).toDouble(-1);
+        if (n < 0 || n > 100000 || n != std::floor(n))
+            return fail(QStringLiteral("mailboxGenerate must be a whole number 0..100000"));
+        out->mailboxGenerate = int(n);
+    }
     for (const QJsonValue &m : o.value(QStringLiteral("mailbox")).toArray()) {
         if (!m.isObject())
             return fail(QStringLiteral("mailbox holds objects of text fields"));
@@ -50,11 +63,16 @@ bool readAccount(const QJsonObject &o, CtiAccountScript *out, const QString &whe
             return fail(QStringLiteral("webDelayMs must be 0..3600000"));
         out->webDelayMs = qint64(d);
     }
-    if (o.contains(QStringLiteral("mailChangeDelayMs"))) {
-        const double d = o.value(QStringLiteral("mailChangeDelayMs")).toDouble(-1);
+    for (const auto &[key, field] :
+         {std::pair{QStringLiteral("mailChangeDelayMs"), &CtiAccountScript::mailChangeDelayMs},
+          std::pair{QStringLiteral("mailListDelayMs"), &CtiAccountScript::mailListDelayMs},
+          std::pair{QStringLiteral("mailExpungeDelayMs"), &CtiAccountScript::mailExpungeDelayMs}}) {
+        if (!o.contains(key))
+            continue;
+        const double d = o.value(key).toDouble(-1);
         if (d < 0 || d > 3600000)
-            return fail(QStringLiteral("mailChangeDelayMs must be 0..3600000"));
-        out->mailChangeDelayMs = qint64(d);
+            return fail(QStringLiteral("%1 must be 0..3600000").arg(key));
+        out->*field = qint64(d);
     }
     return true;
 }
@@ -108,7 +126,39 @@ std::optional<CtiScenario> CtiScenario::fromJson(const QByteArray &json, QString
     s.calls.durationMs = qint64(duration);
     for (const QJsonValue &v : calls.value(QStringLiteral("accounts")).toArray())
         s.calls.accounts << v.toString();
+    s.logAnswer = root.value(QStringLiteral("logAnswer")).toString();
+    s.logDelayMs = std::max<qint64>(0, qint64(root.value(QStringLiteral("logDelayMs")).toDouble(0)));
+    s.conferenceHangup = root.value(QStringLiteral("conferenceHangup")).toBool(false);
+    for (const QJsonValue &v : root.value(QStringLiteral("conferences")).toArray()) {
+        const QJsonObject o = v.toObject();
+        CtiConferenceScript c;
+        c.id = o.value(QStringLiteral("id")).toString();
+        c.account = o.value(QStringLiteral("account")).toString();
+        c.members = o.value(QStringLiteral("members")).toInt(0);
+        for (const QJsonValue &r : o.value(QStringLiteral("roles")).toArray())
+            c.roles << r.toString();
+        c.startMs = qint64(o.value(QStringLiteral("startMs")).toDouble(0));
+        c.joinEveryMs = qint64(o.value(QStringLiteral("joinEveryMs")).toDouble(500));
+        c.stayMs = qint64(o.value(QStringLiteral("stayMs")).toDouble(-1));
+        c.leaveEveryMs = qint64(o.value(QStringLiteral("leaveEveryMs")).toDouble(500));
+        c.record = o.value(QStringLiteral("record")).toBool(false);
+        if (c.id.isEmpty() || c.account.isEmpty() || c.members < 0 || c.startMs < 0 || c.joinEveryMs < 0 ||
+            c.leaveEveryMs < 0) {
+            if (error)
+                *error = QStringLiteral("conferences: every conference needs an id, an account and no "
+                                        "negative count or time but stayMs");
+            return std::nullopt;
+        }
+        s.conferences << c;
+    }
     return s;
+}
+
+QString CtiConferenceScript::role(int index) const
+{
+    if (roles.isEmpty())
+        return index == 0 ? QStringLiteral("MOD") : QStringLiteral("MEM");
+    return roles[index % roles.size()];
 }
 
 std::optional<CtiScenario> CtiScenario::load(const QString &file, QString *error)

@@ -12,6 +12,8 @@ struct CtiAccountScript {
     static inline const QString SILENT = QStringLiteral("SILENT");
     static inline const QString NOT_XML = QStringLiteral("NOTXML");
     static inline const QString HTTP_ERROR = QStringLiteral("HTTP500");
+    static inline const QString TRUNCATED = QStringLiteral("TRUNCATED");
+    static inline const QString NO_MAILBOX = QStringLiteral("NOMAILBOX");
 
     // Result text of the login answer ("PASS", "BADPW", "FAIL", any other text), or SILENT for no answer.
     QString login = QStringLiteral("PASS");
@@ -31,6 +33,17 @@ struct CtiAccountScript {
     QString mailChange;
     // Wait before that answer, on the one clock; the change is made when it goes out.
     qint64 mailChangeDelayMs = 0;
+    // mail_frontend.php answer to LIST: empty (the mailbox with its counters), NOT_XML, HTTP_ERROR,
+    // SILENT, TRUNCATED (the answer cut off inside a message), NO_MAILBOX (well-formed, but neither
+    // `messages` nor `msg_info`), or any other text (a refusal `<result><msg>TEXT</msg></result>`).
+    QString mailList;
+    qint64 mailListDelayMs = 0;
+    // mail_frontend.php answer to EXPUNGE: empty or "OK" (the deleted items go), any other text (a refusal
+    // with that msg; nothing goes), NOT_XML, HTTP_ERROR or SILENT.
+    QString mailExpunge;
+    qint64 mailExpungeDelayMs = 0;
+    // Generated items appended to the mailbox (CtiWeb::generatedMessages).
+    int mailboxGenerate = 0;
 
     QString webAnswer() const;
 };
@@ -43,6 +56,24 @@ struct CtiCallScript {
     qint64 durationMs = 10000;
 };
 
+// A scripted Meet-Me conference: once its account is logged in (and startMs has passed), members join one
+// every joinEveryMs (a MEETMESTART and its "MEETMESTATUS" each), the recording runs while all are in when
+// record is set, and after stayMs (negative: never) they leave one every leaveEveryMs in joining order.
+struct CtiConferenceScript {
+    QString id;
+    QString account;
+    int members = 0;
+    // Role codes ("MOD", "MEM", "LIS", or any text) taken in turn; empty: one moderator, then members.
+    QStringList roles;
+    qint64 startMs = 0;
+    qint64 joinEveryMs = 500;
+    qint64 stayMs = -1;
+    qint64 leaveEveryMs = 500;
+    bool record = false;
+
+    QString role(int index) const;
+};
+
 class CtiScenario {
 public:
     QMap<QString, CtiAccountScript> accounts;
@@ -50,6 +81,14 @@ public:
     bool closeOnLogout = true; // the server closes the link after answering LOGO1
     bool autoRespond = false;  // call commands and make-a-call requests get plausible answers
     CtiCallScript calls;
+    // The log submission's answer: empty "OK", CtiAccountScript::SILENT or HTTP_ERROR, sent after
+    // logDelayMs on the one clock.
+    QString logAnswer;
+    qint64 logDelayMs = 0;
+    QList<CtiConferenceScript> conferences;
+    // A HANGUP of a conference member's leg ends the leg (its CALLEND), and RECON/RECOFF on it record the
+    // conference; also with autoRespond.
+    bool conferenceHangup = false;
 
     const CtiAccountScript &account(const QString &number) const;
 

@@ -92,6 +92,7 @@ void CtiServer::setScenario(const CtiScenario &scenario)
 {
     _scenario = scenario;
     startCallScript();
+    startConferenceScripts();
 }
 
 QString CtiServer::message(const QStringList &fields)
@@ -213,7 +214,7 @@ void CtiServer::handle(Connection *c, const QString &text)
                message({QStringLiteral("LOGOUT"), conn, account, QStringLiteral("OK"), QStringLiteral("0")}));
         if (_scenario.closeOnLogout && c->socket)
             c->socket->disconnectFromHost();
-    } else if (type == QLatin1String("send1") && _scenario.autoRespond) {
+    } else if (type == QLatin1String("send1") && (_scenario.autoRespond || _scenario.conferenceHangup)) {
         autoRespond(c, fields);
     }
 }
@@ -249,6 +250,8 @@ void CtiServer::answerLogin(Connection *c, const QStringList &fields, bool prima
 
 void CtiServer::autoRespond(Connection *c, const QStringList &fields)
 {
+    if (answerConferenceCommand(fields.value(1), fields.value(6)) || !_scenario.autoRespond)
+        return;
     if (fields.value(1) == QLatin1String("JNXCTIREG1") && fields.value(4) == QLatin1String("MAKECALL")) {
         sendTo(c, message({QStringLiteral("MAKECALLRESULT"),
                            QStringLiteral("status=0&result=Request accepted")}));
@@ -513,6 +516,8 @@ void CtiServer::statusSequence(const CtiCall &call, const QStringList &statuses,
 bool CtiServer::callEnd(const CtiCall &call)
 {
     retire(call.messagingRefNum);
+    // A member's leg that ends leaves its conference, however the end was asked for.
+    forgetMember(call.messagingRefNum);
     return sendText(message(idFields(QStringLiteral("CALLEND"), call)));
 }
 
@@ -541,13 +546,167 @@ QList<CtiCall> CtiServer::meetMe(const QString &confId, const QString &account,
                                  const QList<QPair<QString, QString>> &membersAndRoles)
 {
     QList<CtiCall> members;
-    for (const auto &[number, role] : membersAndRoles) {
-        const CtiCall member = newCall(account, number, QStringLiteral("Member %1").arg(number));
-        meetMeStart(member);
-        status(member, QStringLiteral("MEETMESTATUS"), confId, role);
-        members << member;
-    }
+    for (const auto &[number, role] : membersAndRoles)
+        members << confJoin(confId, account, number, role, QStringLiteral("Member %1").arg(number));
     return members;
+}
+
+CtiCall CtiServer::confJoin(const QString &confId, const QString &account, const QString &number,
+                            const QString &role, const QString &contactInfo)
+{
+    CtiConference &conf = _conferences[confId];
+    conf.id = confId;
+    conf.account = account;
+    const CtiCall member = newCall(account, number, contactInfo);
+    conf.members << member;
+    conf.roles << role;
+    meetMeStart(member);
+    status(member, QStringLiteral("MEETMESTATUS"), confId, role);
+    return member;
+}
+
+QList<CtiCall> CtiServer::confJoinMany(const QString &confId, const QString &account, int count,
+                                       const QStringList &roles)
+{
+    // Some callers come with a name, some with their number only.
+    static const QStringList names = {QStringLiteral("Ada Lovelace"),
+                                      QStringLiteral("Grace Hopper"),
+                                      QStringLiteral(""),
+                                      QStringLiteral("Alan Turing"),
+                                      QStringLiteral("Edsger Dijkstra"),
+                                      QStringLiteral("Barbara Liskov"),
+                                      QStringLiteral(""),
+                                      QStringLiteral("Donald Knuth")};
+    CtiConferenceScript turns;
+    turns.roles = roles;
+    QList<CtiCall> joined;
+    for (int i = 0; i < count; ++i) {
+        const auto it = _conferences.find(confId);
+        const int n = it == _conferences.end() ? 0 : int(it->second.members.size());
+        const QString number =
+            QStringLiteral("5553%1").arg(quint64(_nextRef % 1000000), 6, 10, QLatin1Char('0'));
+        joined << confJoin(confId, account, number, turns.role(n), names[n % names.size()]);
+    }
+    return joined;
+}
+
+bool CtiServer::confLeave(const QString &messagingRefNum)
+{
+    for (const auto &[id, conf] : _conferences) {
+        for (const CtiCall &m : conf.members) {
+            if (m.messagingRefNum == messagingRefNum) {
+                const CtiCall member = m;
+                return callEnd(member);
+            }
+        }
+    }
+    return false;
+}
+
+void CtiServer::forgetMember(const QString &messagingRefNum)
+{
+    for (auto it = _conferences.begin(); it != _conferences.end(); ++it) {
+        CtiConference &conf = it->second;
+        for (int i = 0; i < conf.members.size(); ++i) {
+            if (conf.members[i].messagingRefNum != messagingRefNum)
+                continue;
+            conf.members.removeAt(i);
+            conf.roles.removeAt(i);
+            if (conf.members.isEmpty())
+                _conferences.erase(it);
+            return;
+        }
+    }
+}
+
+int CtiServer::confLeaveFirst(const QString &confId, int count)
+{
+    int left = 0;
+    while (count < 0 || left < count) {
+        const auto it = _conferences.find(confId);
+        if (it == _conferences.end() || it->second.members.isEmpty())
+            break;
+        confLeave(it->second.members.first().messagingRefNum);
+        ++left;
+    }
+    return left;
+}
+
+bool CtiServer::confRecord(const QString &confId, bool on)
+{
+    const auto it = _conferences.find(confId);
+    if (it == _conferences.end() || it->second.members.isEmpty())
+        return false;
+    it->second.recording = on;
+    return status(it->second.members.first(), on ? QStringLiteral("RECSTART") : QStringLiteral("RECSTOP"),
+                  confId);
+}
+
+std::optional<CtiConference> CtiServer::conference(const QString &confId) const
+{
+    const auto it = _conferences.find(confId);
+    if (it == _conferences.end())
+        return std::nullopt;
+    return it->second;
+}
+
+QStringList CtiServer::conferenceIds() const
+{
+    QStringList ids;
+    for (const auto &entry : _conferences)
+        ids << entry.first;
+    return ids;
+}
+
+bool CtiServer::answerConferenceCommand(const QString &ref, const QString &action)
+{
+    for (const auto &[id, conf] : _conferences) {
+        const bool member = std::any_of(conf.members.cbegin(), conf.members.cend(),
+                                        [&](const CtiCall &m) { return m.messagingRefNum == ref; });
+        if (!member)
+            continue;
+        if (action == QLatin1String("HANGUP"))
+            confLeave(ref);
+        else if (action == QLatin1String("RECON") || action == QLatin1String("RECOFF"))
+            confRecord(id, action == QLatin1String("RECON"));
+        return true;
+    }
+    return false;
+}
+
+void CtiServer::startConferenceScripts()
+{
+    _conferenceScripts = std::make_unique<QObject>();
+    for (const CtiConferenceScript &script : _scenario.conferences)
+        Clock::instance().callLater(script.startMs, _conferenceScripts.get(),
+                                    [this, script] { runConferenceScript(script); });
+}
+
+void CtiServer::runConferenceScript(const CtiConferenceScript &script)
+{
+    QObject *owner = _conferenceScripts.get();
+    // The conference begins once its account is logged in.
+    if (!loggedIn().contains(script.account)) {
+        Clock::instance().callLater(250, owner, [this, script] { runConferenceScript(script); });
+        return;
+    }
+    const QString id = script.id;
+    for (int i = 0; i < script.members; ++i) {
+        Clock::instance().callLater(script.joinEveryMs * i, owner, [this, script] {
+            confJoinMany(script.id, script.account, 1, script.roles);
+        });
+    }
+    const qint64 allIn = script.joinEveryMs * std::max(0, script.members - 1);
+    if (script.record)
+        Clock::instance().callLater(allIn, owner, [this, id] { confRecord(id, true); });
+    if (script.stayMs < 0)
+        return;
+    const qint64 leaving = allIn + script.stayMs;
+    if (script.record)
+        Clock::instance().callLater(leaving, owner, [this, id] { confRecord(id, false); });
+    for (int i = 0; i < script.members; ++i)
+        Clock::instance().callLater(leaving + script.leaveEveryMs * i, owner,
+                                    [this, id] { confLeaveFirst(id, 1); });
 }
 
 CtiCall CtiServer::scriptedInboundCall(const QString &account, const QString &number,

@@ -35,6 +35,15 @@ struct CtiCall {
     QString domainID;
 };
 
+// A Meet-Me conference as the server holds it: its members' legs in joining order, each with its role code.
+struct CtiConference {
+    QString id;
+    QString account;
+    QList<CtiCall> members;
+    QStringList roles;
+    bool recording = false;
+};
+
 class CtiServer : public QObject {
     Q_OBJECT
 public:
@@ -113,6 +122,26 @@ public:
     // extra2 the role "MOD", "MEM" or "LIS").
     QList<CtiCall> meetMe(const QString &confId, const QString &account,
                           const QList<QPair<QString, QString>> &membersAndRoles);
+    // One member joins the conference (made when it has none): its MEETMESTART and its "MEETMESTATUS".
+    CtiCall confJoin(const QString &confId, const QString &account, const QString &number,
+                     const QString &role, const QString &contactInfo = {});
+    // count members join at once, numbered on from the conference's size; roles taken in turn (empty: one
+    // moderator first, then members).
+    QList<CtiCall> confJoinMany(const QString &confId, const QString &account, int count,
+                                const QStringList &roles = {});
+    // The member's leg ends (its CALLEND); false when no conference holds it.
+    bool confLeave(const QString &messagingRefNum);
+    // The first count members (all when count < 0) leave in joining order; gives how many left.
+    int confLeaveFirst(const QString &confId, int count);
+    // The recording starts or stops: "RECSTART" or "RECSTOP" with the conference id on its first leg.
+    bool confRecord(const QString &confId, bool on);
+    // The conference ends: every member's CALLEND in joining order; gives how many left.
+    int confEnd(const QString &confId) { return confLeaveFirst(confId, -1); }
+    std::optional<CtiConference> conference(const QString &confId) const;
+    // Whether a HANGUP of a member's leg ends it and RECON/RECOFF record (the scenario's conferenceHangup).
+    void setConferenceHangup(bool on) { _scenario.conferenceHangup = on; }
+    QStringList conferenceIds() const;
+
     // An inbound call that rings, reaches "CALLING" and hangs up after durationMs (one clock).
     CtiCall scriptedInboundCall(const QString &account, const QString &number, const QString &contactInfo,
                                 qint64 durationMs);
@@ -134,6 +163,11 @@ private:
     Connection *current() const;
     void log(const QString &line) const;
     void startCallScript();
+    void startConferenceScripts();
+    void runConferenceScript(const CtiConferenceScript &script);
+    // A HANGUP, RECON or RECOFF on a conference member's leg; false when the leg is no member.
+    bool answerConferenceCommand(const QString &ref, const QString &action);
+    void forgetMember(const QString &messagingRefNum);
     void scriptTick();
     void endLiveCall(const QString &ref, const QString &info);
     void retire(const QString &ref);
@@ -153,5 +187,8 @@ private:
     ClockTimer _callScriptTimer;
     ClockTimer _refuseTimer;
     int _callScriptNext = 0;
+    std::map<QString, CtiConference> _conferences;
+    // Owns the scripted conferences' delayed steps: a new scenario drops them.
+    std::unique_ptr<QObject> _conferenceScripts;
     std::function<void(const QString &)> _logger;
 };

@@ -112,6 +112,13 @@ QString CtiSim::help()
         "  faxstart REF                   the live call becomes a fax\n"
         "  callstart REF                  the call's CALLSTART once more (a repeated start)\n"
         "  meetme CONF ACCOUNT NUMBER:ROLE[,NUMBER:ROLE...]   answers: ok REF REF ...\n"
+        "  confjoin CONF ACCOUNT COUNT [ROLE,ROLE...]   COUNT members join (roles in turn; default\n"
+        "                                 one MOD, then MEM), answers: ok REF REF ...\n"
+        "  confleave CONF COUNT | confend CONF   the first COUNT / all members leave (CALLEND),\n"
+        "                                 answers: ok N\n"
+        "  confrec CONF on|off            RECSTART / RECSTOP of the conference\n"
+        "  confhangup on|off              a HANGUP of a member's leg ends it (RECON/RECOFF record)\n"
+        "  confs                          the conferences: ok CONF:N CONF:N ...\n"
         "  status REF STATUS [EXTRA1 [EXTRA2]]\n"
         "  sequence REF STEP_MS STATUS[,STATUS...]\n"
         "  end REF | endstatus REF INFO | faxend REF [EXTRA] | nak REF\n"
@@ -119,6 +126,10 @@ QString CtiSim::help()
         "  calls COUNT ACCOUNT NUMBER [ended]   COUNT inbound calls at once (ended: each rings,\n"
         "                                 connects and ends), answers: ok FIRST_REF LAST_REF\n"
         "  makecallresult TEXT\n"
+        "  mailbox ACCOUNT fill N | mailbox ACCOUNT clear   N generated mailbox items / none\n"
+        "  maillist ACCOUNT ANSWER [DELAY_MS] | mailexpunge ACCOUNT ANSWER [DELAY_MS]   how LIST /\n"
+        "                                 EXPUNGE answer: OK, NOTXML, HTTP500, SILENT, TRUNCATED\n"
+        "                                 (list), NOMAILBOX (list) or a refusal text\n"
         "  scenario FILE | loggedin | received | help | quit");
 }
 
@@ -241,6 +252,44 @@ QString CtiSim::execute(const QString &input)
             refs << c.messagingRefNum;
         return yes(true, refs.join(' '));
     }
+    if (cmd == QLatin1String("confjoin") && (words.size() == 4 || words.size() == 5)) {
+        bool okCount = false;
+        const int count = words[3].toInt(&okCount);
+        if (!okCount || count < 0)
+            return QStringLiteral("error COUNT must be a whole number");
+        if (!_server.isConnected())
+            return yes(false);
+        QStringList refs;
+        for (const CtiCall &c :
+             _server.confJoinMany(words[1], words[2], count, words.value(4).split(',', Qt::SkipEmptyParts)))
+            refs << c.messagingRefNum;
+        return yes(true, refs.join(' '));
+    }
+    if ((cmd == QLatin1String("confleave") && words.size() == 3) ||
+        (cmd == QLatin1String("confend") && words.size() == 2)) {
+        bool okCount = true;
+        const int count = cmd == QLatin1String("confend") ? -1 : words[2].toInt(&okCount);
+        if (!okCount || (cmd == QLatin1String("confleave") && count < 0))
+            return QStringLiteral("error COUNT must be a whole number");
+        return yes(true, QString::number(_server.confLeaveFirst(words[1], count)));
+    }
+    if (cmd == QLatin1String("confrec") && words.size() == 3 &&
+        (words[2] == QLatin1String("on") || words[2] == QLatin1String("off"))) {
+        if (!_server.conference(words[1]))
+            return QStringLiteral("error no conference %1").arg(words[1]);
+        return yes(_server.confRecord(words[1], words[2] == QLatin1String("on")));
+    }
+    if (cmd == QLatin1String("confhangup") && words.size() == 2 &&
+        (words[1] == QLatin1String("on") || words[1] == QLatin1String("off"))) {
+        _server.setConferenceHangup(words[1] == QLatin1String("on"));
+        return yes(true);
+    }
+    if (cmd == QLatin1String("confs")) {
+        QStringList confs;
+        for (const QString &id : _server.conferenceIds())
+            confs << QStringLiteral("%1:%2").arg(id).arg(_server.conference(id)->members.size());
+        return yes(true, confs.join(' '));
+    }
     if (cmd == QLatin1String("status") && words.size() >= 3) {
         const auto c = lookup(words[1]);
         if (!c)
@@ -276,6 +325,36 @@ QString CtiSim::execute(const QString &input)
         if (cmd == QLatin1String("callstart"))
             return yes(_server.callStart(*c));
         return yes(_server.sendNak(*c));
+    }
+    if (cmd == QLatin1String("mailbox") && words.size() >= 3) {
+        if (words[2] == QLatin1String("clear") && words.size() == 3) {
+            _web.setMailbox(words[1], {});
+            return QStringLiteral("ok");
+        }
+        bool ok = false;
+        const int n = words.value(3).toInt(&ok);
+        if (words[2] != QLatin1String("fill") || words.size() != 4 || !ok || n < 0 || n > 100000)
+            return QStringLiteral("error mailbox ACCOUNT fill N | mailbox ACCOUNT clear");
+        _web.fillMailbox(words[1], n);
+        return QStringLiteral("ok %1").arg(n);
+    }
+    if ((cmd == QLatin1String("maillist") || cmd == QLatin1String("mailexpunge")) &&
+        (words.size() == 3 || words.size() == 4)) {
+        bool ok = true;
+        const qint64 delay = words.size() == 4 ? words[3].toLongLong(&ok) : 0;
+        if (!ok || delay < 0 || delay > 3600000)
+            return QStringLiteral("error bad delay %1").arg(words.value(3));
+        CtiAccountScript script = _web.accountScript(words[1]);
+        const QString answer = words[2] == QLatin1String("OK") ? QString() : words[2];
+        if (cmd == QLatin1String("maillist")) {
+            script.mailList = answer;
+            script.mailListDelayMs = delay;
+        } else {
+            script.mailExpunge = answer;
+            script.mailExpungeDelayMs = delay;
+        }
+        _web.setAccountScript(words[1], script);
+        return QStringLiteral("ok");
     }
     if (cmd == QLatin1String("scenario") && words.size() == 2) {
         QString error;

@@ -3,9 +3,11 @@
 #include "ctisim/CtiListen.h"
 #include "platform/time/Clock.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
@@ -227,6 +229,12 @@ void CtiWeb::respond(QTcpSocket *socket, const CtiWebRequest &request, bool clos
     } else if (path == _basePath + QLatin1String("mail_frontend.php") &&
                changeActions().contains(request.value(QStringLiteral("action")))) {
         answerChange(socket, request, close);
+    } else if (path == _basePath + QLatin1String("mail_frontend.php") &&
+               request.value(QStringLiteral("action")) == QLatin1String("LIST")) {
+        answerList(socket, request, close);
+    } else if (path == _basePath + QLatin1String("mail_frontend.php") &&
+               request.value(QStringLiteral("action")) == QLatin1String("EXPUNGE")) {
+        answerExpunge(socket, request, close);
     } else if (path == _basePath + QLatin1String("mail_frontend.php")) {
         QByteArray type;
         const QByteArray body = mailFrontEnd(request, &type);
@@ -236,7 +244,18 @@ void CtiWeb::respond(QTcpSocket *socket, const CtiWebRequest &request, bool clos
     } else if (!_probePath.isEmpty() && path == _probePath) {
         reply(socket, 200, "text/plain", "OK\n", close);
     } else if (!_logPath.isEmpty() && path == _logPath) {
-        reply(socket, 200, "text/plain", "OK\n", close);
+        const QString answer = _scenario.logAnswer;
+        if (answer == CtiAccountScript::SILENT) {
+            log(QStringLiteral("--- no answer to the log submission"));
+            _clients[socket].silenced = true;
+            return;
+        }
+        answerAfter(socket, _scenario.logDelayMs, [this, socket, answer, close] {
+            if (answer == CtiAccountScript::HTTP_ERROR)
+                reply(socket, 500, "text/plain", "internal error\n", close);
+            else
+                reply(socket, 200, "text/plain", "OK\n", close);
+        });
     } else {
         reply(socket, 404, "text/plain", "not found\n", close);
     }
@@ -266,8 +285,8 @@ void CtiWeb::setScenario(const CtiScenario &scenario)
     _scenario = scenario;
     _mailboxes.clear();
     for (auto it = scenario.accounts.begin(); it != scenario.accounts.end(); ++it) {
-        if (!it->mailbox.isEmpty())
-            _mailboxes.insert(it.key(), it->mailbox);
+        if (!it->mailbox.isEmpty() || it->mailboxGenerate > 0)
+            _mailboxes.insert(it.key(), it->mailbox + generatedMessages(it->mailboxGenerate));
     }
 }
 
@@ -281,38 +300,6 @@ QByteArray CtiWeb::mailFrontEnd(const CtiWebRequest &request, QByteArray *type)
     *type = "text/xml";
     const QByteArray ok = xml("<result><msg>OK</msg></result>");
     const QString action = request.value(QStringLiteral("action"));
-    if (action == QLatin1String("LIST")) {
-        static const QMap<QString, QByteArray> kinds = {{QStringLiteral("VOICEMAIL"), "voicemails"},
-                                                        {QStringLiteral("CALLREC"), "callrecs"},
-                                                        {QStringLiteral("FAX"), "faxes"},
-                                                        {QStringLiteral("SMS"), "sms"}};
-        QMap<QByteArray, int> counts;
-        QByteArray messages;
-        for (const auto &item : _mailboxes.value(request.value(QStringLiteral("dnis")))) {
-            messages += "<message>";
-            for (auto f = item.begin(); f != item.end(); ++f) {
-                const QByteArray name = f.key().toUtf8();
-                messages += '<' + name + '>' + f.value().toHtmlEscaped().toUtf8() + "</" + name + '>';
-            }
-            messages += "</message>";
-            const QByteArray kind = kinds.value(item.value(QStringLiteral("msgtype")));
-            if (kind.isEmpty())
-                continue;
-            if (item.value(QStringLiteral("deleted")) == QLatin1String("D"))
-                ++counts["deleted_" + kind];
-            else if (item.value(QStringLiteral("new")) == QLatin1String("1"))
-                ++counts["new_" + kind];
-            else
-                ++counts["old_" + kind];
-        }
-        counts["quota_limit"] = 10 * 1024 * 1024;
-        QByteArray info;
-        for (const char *name : {"quota_usage", "quota_limit", "new_voicemails", "new_callrecs", "new_faxes",
-                                 "new_sms", "old_voicemails", "old_callrecs", "old_faxes", "old_sms",
-                                 "deleted_voicemails", "deleted_callrecs", "deleted_faxes", "deleted_sms"})
-            info += QByteArray("<") + name + '>' + QByteArray::number(counts.value(name)) + "</" + name + '>';
-        return xml("<messages>" + messages + "</messages><msg_info>" + info + "</msg_info>");
-    }
     if (action == QLatin1String("GET")) {
         if (request.value(QStringLiteral("output_format"))
                 .compare(QLatin1String("PDF"), Qt::CaseInsensitive) == 0) {
@@ -326,14 +313,147 @@ QByteArray CtiWeb::mailFrontEnd(const CtiWebRequest &request, QByteArray *type)
         applyChange(request);
         return ok;
     }
-    if (action == QLatin1String("EXPUNGE")) {
-        const auto box = _mailboxes.find(request.value(QStringLiteral("dnis")));
-        if (box != _mailboxes.end())
-            box->removeIf(
-                [](const auto &item) { return item.value(QStringLiteral("deleted")) == QLatin1String("D"); });
-        return ok;
-    }
     return ok; // FORWARD and anything else is accepted
+}
+
+QByteArray CtiWeb::listAnswer(const QString &account) const
+{
+    static const QMap<QString, QByteArray> kinds = {{QStringLiteral("VOICEMAIL"), "voicemails"},
+                                                    {QStringLiteral("CALLREC"), "callrecs"},
+                                                    {QStringLiteral("FAX"), "faxes"},
+                                                    {QStringLiteral("SMS"), "sms"}};
+    QMap<QByteArray, int> counts;
+    QByteArray messages;
+    for (const auto &item : _mailboxes.value(account)) {
+        messages += "<message>";
+        for (auto f = item.begin(); f != item.end(); ++f) {
+            const QByteArray name = f.key().toUtf8();
+            messages += '<' + name + '>' + f.value().toHtmlEscaped().toUtf8() + "</" + name + '>';
+        }
+        messages += "</message>";
+        const QByteArray kind = kinds.value(item.value(QStringLiteral("msgtype")));
+        if (kind.isEmpty())
+            continue;
+        if (item.value(QStringLiteral("deleted")) == QLatin1String("D"))
+            ++counts["deleted_" + kind];
+        else if (item.value(QStringLiteral("new")) == QLatin1String("1"))
+            ++counts["new_" + kind];
+        else
+            ++counts["old_" + kind];
+    }
+    counts["quota_limit"] = 10 * 1024 * 1024;
+    QByteArray info;
+    for (const char *name : {"quota_usage", "quota_limit", "new_voicemails", "new_callrecs", "new_faxes",
+                             "new_sms", "old_voicemails", "old_callrecs", "old_faxes", "old_sms",
+                             "deleted_voicemails", "deleted_callrecs", "deleted_faxes", "deleted_sms"})
+        info += QByteArray("<") + name + '>' + QByteArray::number(counts.value(name)) + "</" + name + '>';
+    return xml("<messages>" + messages + "</messages><msg_info>" + info + "</msg_info>");
+}
+
+void CtiWeb::answerList(QTcpSocket *socket, const CtiWebRequest &request, bool close)
+{
+    const QString account = request.value(QStringLiteral("dnis"));
+    const QString answer = _scenario.account(account).mailList;
+    if (answer == CtiAccountScript::SILENT) {
+        log(QStringLiteral("--- no answer to the mailbox list"));
+        _clients[socket].silenced = true;
+        return;
+    }
+    // The list is taken when the answer goes out, so that it shows every change made meanwhile.
+    answerAfter(socket, _scenario.account(account).mailListDelayMs, [this, socket, account, answer, close] {
+        if (answer.isEmpty())
+            reply(socket, 200, "text/xml", listAnswer(account), close);
+        else if (answer == CtiAccountScript::NOT_XML)
+            reply(socket, 200, "text/html", "Service temporarily unavailable\n", close);
+        else if (answer == CtiAccountScript::HTTP_ERROR)
+            reply(socket, 500, "text/plain", "internal error\n", close);
+        else if (answer == CtiAccountScript::TRUNCATED) {
+            const QByteArray whole = listAnswer(account);
+            reply(socket, 200, "text/xml", whole.left(whole.size() / 2), close);
+        } else if (answer == CtiAccountScript::NO_MAILBOX)
+            reply(socket, 200, "text/xml", xml("<status>ready</status>"), close);
+        else
+            reply(socket, 200, "text/xml",
+                  xml("<result><msg>" + answer.toHtmlEscaped().toUtf8() + "</msg></result>"), close);
+    });
+}
+
+void CtiWeb::answerExpunge(QTcpSocket *socket, const CtiWebRequest &request, bool close)
+{
+    const QString account = request.value(QStringLiteral("dnis"));
+    const CtiAccountScript &script = _scenario.account(account);
+    const QString answer = script.mailExpunge.isEmpty() ? QStringLiteral("OK") : script.mailExpunge;
+    if (answer == CtiAccountScript::SILENT) {
+        log(QStringLiteral("--- no answer to the expunge"));
+        _clients[socket].silenced = true;
+        return;
+    }
+    answerAfter(socket, script.mailExpungeDelayMs, [this, socket, account, answer, close] {
+        if (answer == CtiAccountScript::NOT_XML) {
+            reply(socket, 200, "text/html", "Service temporarily unavailable\n", close);
+        } else if (answer == CtiAccountScript::HTTP_ERROR) {
+            reply(socket, 500, "text/plain", "internal error\n", close);
+        } else {
+            if (answer == QLatin1String("OK")) {
+                const auto box = _mailboxes.find(account);
+                if (box != _mailboxes.end())
+                    box->removeIf([](const auto &item) {
+                        return item.value(QStringLiteral("deleted")) == QLatin1String("D");
+                    });
+            }
+            reply(socket, 200, "text/xml",
+                  xml("<result><msg>" + answer.toHtmlEscaped().toUtf8() + "</msg></result>"), close);
+        }
+    });
+}
+
+void CtiWeb::setMailbox(const QString &account, const QList<QMap<QString, QString>> &items)
+{
+    _mailboxes.insert(account, items);
+}
+
+void CtiWeb::setAccountScript(const QString &account, const CtiAccountScript &script)
+{
+    _scenario.accounts.insert(account, script);
+}
+
+QList<QMap<QString, QString>> CtiWeb::generatedMessages(int count)
+{
+    struct Kind {
+        const char *msgtype;
+        const char *context;
+    };
+    static const Kind kinds[] = {{"VOICEMAIL", ""},   {"FAX", ""},         {"SMS", ""},
+                                 {"CALLREC", ""},     {"CALLREC", "VMCB"}, {"CALLREC", "MEETME"},
+                                 {"FAX", "WEBSCRIPT"}};
+    const QDateTime newest(QDate(2026, 12, 26), QTime(9, 15, 0));
+    const auto escaped = [](QString text) {
+        return text.replace('/', QLatin1String("%2F")).replace(':', QLatin1String("%3A")).replace(' ', '+');
+    };
+    QList<QMap<QString, QString>> items;
+    items.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const Kind &kind = kinds[i % std::size(kinds)];
+        const QDateTime when = newest.addSecs(-60LL * i);
+        const QString date = QLocale::c().toString(when, QStringLiteral("MM/dd/yy hh:mm:ssAP"));
+        items << QMap<QString, QString>{
+            {QStringLiteral("domainid"), QStringLiteral("g%1").arg(i + 1)},
+            {QStringLiteral("msgtype"), QString::fromLatin1(kind.msgtype)},
+            {QStringLiteral("context"), QString::fromLatin1(kind.context)},
+            {QStringLiteral("new"), i % 3 == 0 ? QStringLiteral("1") : QString()},
+            {QStringLiteral("deleted"), i % 11 == 5 ? QStringLiteral("D") : QString()},
+            {QStringLiteral("msgsource"),
+             QStringLiteral("555%1").arg(1000 + i % 9000, 4, 10, QLatin1Char('0'))},
+            {QStringLiteral("cnam"), i % 4 == 1 ? QString() : QStringLiteral("Caller+%1").arg(i + 1)},
+            {QStringLiteral("called_dnis"), QStringLiteral("5550100")},
+            {QStringLiteral("msgdate"), escaped(date)},
+            {QStringLiteral("msgsize"),
+             escaped(QStringLiteral("0:%1").arg(5 + i % 55, 2, 10, QLatin1Char('0')))},
+            {QStringLiteral("msgtext"),
+             qstrcmp(kind.msgtype, "SMS") == 0 ? QStringLiteral("Hello+%1").arg(i + 1) : QString()},
+            {QStringLiteral("vtt_content"), QStringLiteral(".")}};
+    }
+    return items;
 }
 
 void CtiWeb::applyChange(const CtiWebRequest &request)

@@ -39,6 +39,16 @@ public:
     void setScenario(const CtiScenario &scenario);
     // The mailbox of an account as changed by the requests so far.
     QList<QMap<QString, QString>> mailbox(const QString &account) const;
+    // Replaces the mailbox of an account.
+    void setMailbox(const QString &account, const QList<QMap<QString, QString>> &items);
+    // Replaces the mailbox of an account with count generated items.
+    void fillMailbox(const QString &account, int count) { setMailbox(account, generatedMessages(count)); }
+    // Changes how the web service answers an account from now on; its mailbox stays as it is.
+    void setAccountScript(const QString &account, const CtiAccountScript &script);
+    const CtiAccountScript &accountScript(const QString &account) const { return _scenario.account(account); }
+    // count plausible items of every kind and state (escaped as the service escapes), newest first, each
+    // a minute older than the one before; ids "g1" ...
+    static QList<QMap<QString, QString>> generatedMessages(int count);
     bool listen(const QHostAddress &address, quint16 port, QString *error = nullptr);
     quint16 port() const;
     void setLogger(std::function<void(const QString &)> logger) { _logger = std::move(logger); }
@@ -73,6 +83,10 @@ private:
     // A status change, answered as the mailbox's script says (possibly later).
     void answerChange(QTcpSocket *socket, const CtiWebRequest &request, bool close);
     void applyChange(const CtiWebRequest &request);
+    // LIST and EXPUNGE, answered as the account's script says (possibly later).
+    void answerList(QTcpSocket *socket, const CtiWebRequest &request, bool close);
+    void answerExpunge(QTcpSocket *socket, const CtiWebRequest &request, bool close);
+    QByteArray listAnswer(const QString &account) const;
     // Runs ANSWER now, or after DELAYMS with the connection's later requests held until it has run (not at
     // all when the client has gone by then).
     void answerAfter(QTcpSocket *socket, qint64 delayMs, std::function<void()> answer);

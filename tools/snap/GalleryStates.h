@@ -31,6 +31,13 @@ void addCallPanelStates(std::vector<GalleryState> &states);
 void addActiveCallStates(std::vector<GalleryState> &states);
 void addCallTransferStates(std::vector<GalleryState> &states);
 void addCallCardStates(std::vector<GalleryState> &states);
+void addConferenceCardStates(std::vector<GalleryState> &states);
+void addConferenceTableStates(std::vector<GalleryState> &states);
+void addAboutStates(std::vector<GalleryState> &states);
+void addConferenceListStates(std::vector<GalleryState> &states);
+void addMakeACallStates(std::vector<GalleryState> &states);
+void addMailboxStates(std::vector<GalleryState> &states);
+void addConferenceStates(std::vector<GalleryState> &states);
 
 inline std::vector<GalleryState> galleryStates()
 {
@@ -52,5 +59,12 @@ inline std::vector<GalleryState> galleryStates()
     addActiveCallStates(states);
     addCallTransferStates(states);
     addCallCardStates(states);
+    addConferenceCardStates(states);
+    addConferenceTableStates(states);
+    addAboutStates(states);
+    addConferenceListStates(states);
+    addMakeACallStates(states);
+    addMailboxStates(states);
+    addConferenceStates(states);
     return states;
 }

@@ -23,5 +23,12 @@ void registerAll()
     registerCallTransfer(); // after the panels: it places their buttons
     registerCallCard();
     registerActiveCall();
+    registerConferenceTable(); // before the conference panel: it places the table and the room
+    registerAbout(); // after the buttons: it places one
+    registerMailbox(); // after the drop-downs: the filter is their field
+    registerConferenceCard();
+    registerMakeACall();
+    registerConferenceList();
+    registerConference(); // after the buttons, table and list: the panel places them
 }
 } // namespace AssetSymbols

@@ -21,4 +21,11 @@ void registerCallPanels();
 void registerCallTransfer();
 void registerCallCard();
 void registerActiveCall();
+void registerConferenceTable();
+void registerAbout();
+void registerMailbox();
+void registerConferenceCard();
+void registerMakeACall();
+void registerConferenceList();
+void registerConference();
 } // namespace AssetSymbols

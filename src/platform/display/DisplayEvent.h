@@ -32,4 +32,5 @@ struct KeyEvent {
     int key = 0;
     QString text;
     Qt::KeyboardModifiers modifiers;
+    bool autoRepeat = false; // a held key's repeated press or release
 };

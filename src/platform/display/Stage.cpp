@@ -50,8 +50,13 @@ protected:
     }
     void keyPressEvent(QKeyEvent *e) override
     {
-        relay([&] { _stage->keyPress(e->key(), e->text(), e->modifiers()); },
+        relay([&] { _stage->keyPress(e->key(), e->text(), e->modifiers(), e->isAutoRepeat()); },
               [&] { QGraphicsScene::keyPressEvent(e); });
+    }
+    void keyReleaseEvent(QKeyEvent *e) override
+    {
+        relay([&] { _stage->keyRelease(e->key(), e->text(), e->modifiers(), e->isAutoRepeat()); },
+              [&] { QGraphicsScene::keyReleaseEvent(e); });
     }
 
 private:
@@ -311,10 +316,16 @@ bool Stage::clicksTwice(const DisplayNode *pressed)
     return false;
 }
 
-void Stage::keyPress(int key, const QString &text, Qt::KeyboardModifiers mods)
+void Stage::keyPress(int key, const QString &text, Qt::KeyboardModifiers mods, bool autoRepeat)
 {
-    KeyEvent ev{key, text, mods};
+    KeyEvent ev{key, text, mods, autoRepeat};
     _key.dispatch(ev);
+}
+
+void Stage::keyRelease(int key, const QString &text, Qt::KeyboardModifiers mods, bool autoRepeat)
+{
+    KeyEvent ev{key, text, mods, autoRepeat};
+    _keyRelease.dispatch(ev);
 }
 
 void Stage::updateOver(DisplayNode *target)
@@ -371,12 +382,13 @@ void Stage::off(ListenerId id)
     _move.remove(id);
     _resize.remove(id);
     _key.remove(id);
+    _keyRelease.remove(id);
 }
 
 bool Stage::hasStageListeners() const
 {
     return !_press.isEmpty() || !_release.isEmpty() || !_move.isEmpty() || !_resize.isEmpty() ||
-           !_key.isEmpty();
+           !_key.isEmpty() || !_keyRelease.isEmpty();
 }
 
 QImage Stage::render() const

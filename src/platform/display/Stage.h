@@ -49,7 +49,8 @@ public:
                         Qt::KeyboardModifiers mods = {});
     void pointerMove(const QPointF &pos, Qt::KeyboardModifiers mods = {});
     void pointerDoubleClick(const QPointF &pos, Qt::KeyboardModifiers mods = {});
-    void keyPress(int key, const QString &text = {}, Qt::KeyboardModifiers mods = {});
+    void keyPress(int key, const QString &text = {}, Qt::KeyboardModifiers mods = {}, bool autoRepeat = false);
+    void keyRelease(int key, const QString &text = {}, Qt::KeyboardModifiers mods = {}, bool autoRepeat = false);
     QPointF pointerPos() const { return _pointer; }
     bool isPointerDown() const { return !_pressTarget.isNull() || _down; }
     DisplayNode *hitTarget(const QPointF &pos) const;
@@ -69,6 +70,11 @@ public:
     ListenerId onKey(const QObject *owner, std::function<void(KeyEvent &)> fn)
     {
         return _key.add(owner, std::move(fn));
+    }
+    // Key releases anywhere (onKey hears the presses only).
+    ListenerId onKeyRelease(const QObject *owner, std::function<void(KeyEvent &)> fn)
+    {
+        return _keyRelease.add(owner, std::move(fn));
     }
     void off(ListenerId id);
     bool hasStageListeners() const;
@@ -103,5 +109,5 @@ private:
     Qt::CursorShape _cursor = Qt::ArrowCursor;
     ListenerList<PointerEvent &> _press, _release, _move;
     ListenerList<> _resize;
-    ListenerList<KeyEvent &> _key;
+    ListenerList<KeyEvent &> _key, _keyRelease;
 };

@@ -11,6 +11,9 @@
 #include "view/main/MainContentTabView.h"
 #include "view/main/MessageStatusChange.h"
 #include "view/main/SectionPlaceholderView.h"
+#include "view/main/about/AboutView.h"
+#include "view/main/mailbox/MailboxView.h"
+#include "view/main/makeacall/MakeACallView.h"
 #include "view/widget/SymbolView.h"
 
 namespace {
@@ -130,6 +133,12 @@ void MainContentView::initialize(SaveData *saveData, const QVariantMap &extraDat
 
 MainSectionView *MainContentView::makeSection(const QString &name, const QString &symbol)
 {
+    if (name == MainData::MAIN_MAKE_A_CALL)
+        return MakeACallView::create();
+    if (name == MainData::MAIN_ABOUT)
+        return AboutView::create();
+    if (name == MainData::MAIN_MAILBOX)
+        return MailboxView::create();
     // The sections are not built yet: each shows its name, drawn as its symbol once one exists.
     auto *section = new SectionPlaceholderView(name);
     if (SymbolLibrary::getInstance().has(symbol))

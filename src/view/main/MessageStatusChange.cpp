@@ -6,6 +6,8 @@
 #include "event/MainEvent.h"
 #include "util/ParseUtil.h"
 #include "util/SmartURLLoader.h"
+#include "view/main/mailbox/MailboxRequest.h"
+#include "view/main/mailbox/MailboxRows.h"
 #include "view/widget/IDataGrid.h"
 
 #include <QUrl>
@@ -23,18 +25,13 @@ GridRow rowOf(const QVariant &value)
     return nullptr;
 }
 
-std::shared_ptr<MailboxMessageData> itemOf(const GridRow &row)
-{
-    return row ? row->value(QStringLiteral("mbdata")).value<std::shared_ptr<MailboxMessageData>>() : nullptr;
-}
-
 QString idOf(const GridRow &row, bool history)
 {
     if (!row)
         return {};
     if (history)
         return row->value(QStringLiteral("domainID")).toString();
-    const auto item = itemOf(row);
+    const auto item = MailboxRows::item(row);
     return item ? item->domainid() : QString();
 }
 
@@ -97,11 +94,7 @@ std::optional<bool> MessageStatusChange::confirmed(const QByteArray &answer)
     const std::optional<QVariantMap> record = ParseUtil::parseXMLDocument(answer);
     if (!record)
         return std::nullopt;
-    const QVariant result = record->value(QStringLiteral("result"));
-    if (result.metaType() != QMetaType::fromType<QVariantMap>())
-        return false;
-    const QVariant msg = result.toMap().value(QStringLiteral("msg"));
-    return msg.metaType() == QMetaType::fromType<QString>() && msg.toString() == QLatin1String("OK");
+    return MailboxRequest::resultIsOk(*record);
 }
 
 void MessageStatusChange::_recieveMessageChangeRequest(const BasicEvent &event)
@@ -155,23 +148,11 @@ void MessageStatusChange::answer(SmartURLLoader *loader, std::optional<QByteArra
         QPointer<MessageStatusChange> self(this);
         for (const QVariant &value : rows) {
             const GridRow row = value.value<GridRow>();
-            const auto item = itemOf(row);
+            const auto item = MailboxRows::item(row);
             if (!item)
                 continue;
             applyAction(*item, action);
-            QString icon = QStringLiteral("read");
-            if (item->deleted() == QLatin1String("D"))
-                icon = QStringLiteral("delete");
-            else if (item->isNew() == QLatin1String("1"))
-                icon = QStringLiteral("unread");
-            row->insert(QStringLiteral("icon"), icon);
-            static const QMap<QString, QString> menuNames{
-                {QStringLiteral("read"), QStringLiteral("mailboxRead")},
-                {QStringLiteral("unread"), QStringLiteral("mailboxUnRead")},
-                {QStringLiteral("delete"), QStringLiteral("mailboxDelete")}};
-            const QString menu = menuNames.value(icon);
-            if (_menus.contains(menu))
-                row->insert(QStringLiteral("menu"), _menus.value(menu));
+            MailboxRows::refresh(row, _menus);
             // The item's fields, and the shared item itself under `data`.
             QVariantMap details = *item->data();
             details.insert(QStringLiteral("data"), QVariant::fromValue(item));

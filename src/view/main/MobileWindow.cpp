@@ -3,6 +3,7 @@
 #include "assets/style/MobileWindowStyle.h"
 #include "data/AccountData.h"
 #include "data/CallData.h"
+#include "data/ConferenceData.h"
 #include "data/ConferenceGroupItemData.h"
 #include "data/MainData.h"
 #include "data/MessageData.h"
@@ -362,8 +363,9 @@ void MobileWindow::conferenceStatus(const QVariantMap &record, const std::shared
     const QString key = field(record, "extra1");
     QPointer<ConfPanel> panel = _dictConfs.value(key);
     if (!panel) {
-        panel = new ConfPanel(_containerConf);
-        panel->initialize(account ? account->nickname() : QString());
+        panel = ConfPanel::create();
+        _containerConf->addChild(panel);
+        panel->initialize(account ? account->nickname() : QString(), std::make_shared<ConferenceData>());
         panel->setCurX(roundHalfUp(winWidth() / 2 - panel->curWidth() / 2));
         panel->setCurY(roundHalfUp(winHeight() / 2 - panel->curHeight() / 2));
         makeFront(_topConf, panel.data());

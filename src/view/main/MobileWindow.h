@@ -9,6 +9,7 @@
 #include "view/main/MainReconnectView.h"
 #include "view/main/MainSectionView.h"
 #include "view/call/ActiveCallItemView.h"
+#include "view/conf/ActiveConfItemView.h"
 #include "view/main/mobile/PlaceholderCards.h"
 #include "view/main/setup/SetupView.h"
 #include "view/widget/BGView.h"
@@ -28,7 +29,7 @@ class MobileWindow : public QObject, public IMobileSurface {
     Q_OBJECT
 public:
     using CallCard = ActiveCallItemView;
-    using ConfPanel = ConfPanelPlaceholderView;
+    using ConfPanel = ActiveConfItemView;
     using MessageCard = MessageCardPlaceholderView;
 
     // saveData: the controller's settings store, which the content frame and the header read.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
 
 namespace {
 DisplayNode *box(const QString &name, QRectF r, DisplayNode *parent, qreal alpha = 1)
@@ -233,6 +234,32 @@ TEST_F(StageInputTest, SceneMouseEventsReachTheStage)
     stage.onKey(nullptr, [&](KeyEvent &k) { keys += k.key == Qt::Key_Escape; });
     stage.keyPress(Qt::Key_Escape);
     EXPECT_EQ(keys, 1);
+}
+
+// The scene relays presses and releases apart, held-key repeats marked, and off() ends both listeners.
+TEST_F(StageInputTest, SceneKeyReleasesReachTheirOwnListeners)
+{
+    QStringList heard;
+    const ListenerId press = stage.onKey(nullptr, [&](KeyEvent &k) {
+        heard << QStringLiteral("press %1%2").arg(k.key).arg(k.autoRepeat ? " repeat" : "");
+    });
+    const ListenerId release = stage.onKeyRelease(nullptr, [&](KeyEvent &k) {
+        heard << QStringLiteral("release %1%2").arg(k.key).arg(k.autoRepeat ? " repeat" : "");
+    });
+    auto send = [this](QEvent::Type type, bool repeat) {
+        QKeyEvent e(type, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"), repeat);
+        QApplication::sendEvent(stage.scene(), &e);
+    };
+    send(QEvent::KeyPress, false);
+    send(QEvent::KeyRelease, true);
+    send(QEvent::KeyPress, true);
+    send(QEvent::KeyRelease, false);
+    EXPECT_EQ(heard, (QStringList{"press 53", "release 53 repeat", "press 53 repeat", "release 53"}));
+    stage.off(press);
+    stage.off(release);
+    EXPECT_FALSE(stage.hasStageListeners());
+    send(QEvent::KeyRelease, false);
+    EXPECT_EQ(heard.size(), 4);
 }
 
 TEST_F(StageInputTest, ResizeNoticeAndFrameRate)

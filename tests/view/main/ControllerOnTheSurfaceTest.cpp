@@ -83,7 +83,7 @@ TEST_F(ControllerOnTheSurfaceTest, OneModeratorFromTheWaitingCardToTheClosedPane
     EXPECT_EQ(mobile()->callCard("500"), nullptr);
     EXPECT_TRUE(panel->isStarted());
     EXPECT_EQ(panel->confID(), "77");
-    EXPECT_EQ(panel->nickname(), "Office");
+    EXPECT_EQ(panel->account(), "Office");
     ASSERT_EQ(panel->members().size(), 1);
     EXPECT_EQ(panel->members()[0]->type, ConferenceGroupItemData::TYPE_MODERATOR);
     EXPECT_EQ(panel->members()[0]->confID, "77");
@@ -92,7 +92,7 @@ TEST_F(ControllerOnTheSurfaceTest, OneModeratorFromTheWaitingCardToTheClosedPane
     EXPECT_FALSE(mobile()->pendingConfMembers().contains("500"));
 
     server().status(waiting, QStringLiteral("RECSTART"), QStringLiteral("77"));
-    ASSERT_TRUE(waitUntil([&] { return mobile()->panel("77")->recordLabel() == "STOP RECORDING"; }));
+    ASSERT_TRUE(waitUntil([&] { return mobile()->panel("77")->panel()->recordLabel() == "STOP RECORDING"; }));
 
     server().callEnd(waiting);
     ASSERT_TRUE(waitUntil([&] { return mobile()->panel("77") == nullptr; }));
@@ -145,7 +145,7 @@ TEST_F(ControllerOnTheSurfaceTest, TheModeratorsRunCutByALossLeavesNoPanelMember
     server().meetMeStart(next);
     ASSERT_TRUE(waitUntil([&] { return mobile()->callCard(next.messagingRefNum) != nullptr; }));
     ASSERT_NE(mobile()->panel("77"), nullptr);
-    ASSERT_EQ(mobile()->panel("77")->recordLabel(), "STOP RECORDING");
+    ASSERT_EQ(mobile()->panel("77")->panel()->recordLabel(), "STOP RECORDING");
     ASSERT_EQ(mobile()->allConfMembers().size(), 1);
     ASSERT_TRUE(mobile()->pendingConfMembers().contains(next.messagingRefNum));
     QPointer<MobileWindow::ConfPanel> closed = mobile()->panel("77");
@@ -175,7 +175,7 @@ TEST_F(ControllerOnTheSurfaceTest, TheModeratorsRunCutByALossLeavesNoPanelMember
     ASSERT_TRUE(waitUntil([&] { return mobile()->allConfMembers().size() == 1; }));
     ASSERT_NE(mobile()->panel("77"), nullptr);
     EXPECT_TRUE(mobile()->panel("77")->isStarted());
-    EXPECT_EQ(mobile()->panel("77")->recordLabel(), "START RECORDING");
+    EXPECT_EQ(mobile()->panel("77")->panel()->recordLabel(), "START RECORDING");
     EXPECT_EQ(mobile()->panel("77")->members(), mobile()->allConfMembers());
 }
 

@@ -35,8 +35,9 @@ TEST_F(IdleBetweenHeartbeatsTest, LoggedInTheClockWakesForTheHeartbeatAlone)
     auto account = [] { return MainController::getInstance()->saveData()->classAccounts().value(0); };
     ASSERT_TRUE(waitUntil([&] { return account() && account()->loggedIn(); }));
     ASSERT_TRUE(waitUntil([&] { return reachability().available() == std::optional<bool>(true); }));
-    // The slide-in, the start section and whatever the start-up set off.
-    for (int step = 0; step < 30; ++step) {
+    // The slide-in, the start section (its instruction overlay plays for about 5 s) and whatever the start-up
+    // set off.
+    for (int step = 0; step < 70; ++step) {
         clock.advance(100);
         QTest::qWait(5);
     }

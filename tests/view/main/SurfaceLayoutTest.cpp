@@ -271,7 +271,7 @@ TEST_F(SurfaceLayoutTest, MembersJoinAndTheirPanelClosesWithTheLast)
     // A status of an open panel goes to it.
     surface->conferenceStatus({{"messagingRefNum", "500"}, {"status", "RECSTART"}, {"extra1", "77"}},
                               account());
-    EXPECT_EQ(panel->recordLabel(), "STOP RECORDING");
+    EXPECT_EQ(panel->panel()->recordLabel(), "STOP RECORDING");
     // Hidden panels come back with the calls.
     panel->setShowing(false);
     surface->reactivateHiddenCalls();

@@ -4,10 +4,12 @@
 #include "event/MainEvent.h"
 #include "platform/display/Stage.h"
 
+#include <algorithm>
+
 MobileItemView::MobileItemView(const QString &kind, const QString &name, DisplayNode *parent)
     : DisplayNode(name, parent), _strKind(kind)
 {
-    _handle = this;
+    _handles = {this};
     on(PointerType::Press, this, [this](PointerEvent &ev) { onBodyPress(ev); });
 }
 
@@ -48,7 +50,13 @@ void MobileItemView::setCurHeight(qreal h)
 
 void MobileItemView::setHandle(DisplayNode *handle)
 {
-    _handle = handle ? handle : this;
+    _handles = {handle ? handle : this};
+}
+
+void MobileItemView::addHandle(DisplayNode *handle)
+{
+    if (handle)
+        _handles.append(handle);
 }
 
 void MobileItemView::onBodyPress(PointerEvent &ev)
@@ -56,7 +64,9 @@ void MobileItemView::onBodyPress(PointerEvent &ev)
     if (_bolDragging)
         return;
     Stage *s = stage();
-    const bool onHandle = ev.target && _handle->containsNode(ev.target);
+    const bool onHandle = ev.target && std::any_of(_handles.cbegin(), _handles.cend(), [&](const auto &h) {
+                              return h && h->containsNode(ev.target);
+                          });
     if (!s || !_bolDraggable || !onHandle) {
         // An item behind others comes to the front on any press on it.
         if (!_bolTop && _bolRaiseOnPress) {

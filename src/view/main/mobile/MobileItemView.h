@@ -6,6 +6,7 @@
 #include "platform/display/DisplayNode.h"
 #include "view/main/IMobile.h"
 
+#include <QList>
 #include <QPointer>
 
 class Stage;
@@ -44,6 +45,8 @@ public:
 protected:
     // The node a press on which starts a drag; the item's whole body by default.
     void setHandle(DisplayNode *handle);
+    // One more such node (a card dragged by its header and its footer).
+    void addHandle(DisplayNode *handle);
     // Redraws the body at the current size.
     virtual void layout() {}
 
@@ -58,7 +61,7 @@ private:
     bool _bolTop = false;
     bool _bolDraggable = true;
     bool _bolRaiseOnPress = true;
-    DisplayNode *_handle = nullptr;
+    QList<QPointer<DisplayNode>> _handles;
     bool _bolDragging = false;
     QPointer<Stage> _dragStage; // the stage the drag listens on
     QPointF _pressPoint;

@@ -1,7 +1,6 @@
 #pragma once
-// The plain cards the mobile surface shows for Meet-Me conferences and messages until their full cards
-// exist. They keep every duty the core relies on: the panel keeps its members; every card hides and shows
-// again.
+// The plain card the mobile surface shows for messages until their full cards exist. It keeps every duty
+// the core relies on: it hides and shows again.
 
 #include "view/main/mobile/MobileItemView.h"
 
@@ -10,7 +9,6 @@
 
 #include <memory>
 
-class ConferenceGroupItemData;
 class IMsgWindow;
 class TextNode;
 
@@ -33,37 +31,6 @@ private:
     DisplayNode *_bg;
     TextNode *_txtTitle;
     TextNode *_txtBody;
-};
-
-class ConfPanelPlaceholderView : public PlaceholderCardView {
-    Q_OBJECT
-public:
-    explicit ConfPanelPlaceholderView(DisplayNode *parent = nullptr);
-
-    void initialize(const QString &nickname);
-    bool isStarted() const { return _bolStarted; }
-    void start(const QString &confID);
-    // Builds the member of a status and its start record, adds it and hands it back.
-    std::shared_ptr<ConferenceGroupItemData> addStatus(const QVariantMap &status, const QVariantMap &start);
-    void removeItem(const std::shared_ptr<ConferenceGroupItemData> &member);
-    void confStatus(const QVariantMap &record);
-    void clear();
-
-    const QString &confID() const { return _strConfID; }
-    const QString &nickname() const { return _strNickname; }
-    const QList<std::shared_ptr<ConferenceGroupItemData>> &members() const { return _arrMembers; }
-    const QList<QVariantMap> &statuses() const { return _arrStatuses; }
-    const QString &recordLabel() const { return _strRecordLabel; }
-
-private:
-    void showTexts();
-
-    QString _strConfID;
-    QString _strNickname;
-    bool _bolStarted = false;
-    QList<std::shared_ptr<ConferenceGroupItemData>> _arrMembers;
-    QList<QVariantMap> _arrStatuses;
-    QString _strRecordLabel;
 };
 
 class MessageCardPlaceholderView : public PlaceholderCardView {

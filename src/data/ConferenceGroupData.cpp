@@ -1,0 +1,3 @@
+#include "data/ConferenceGroupData.h"
+
+ConferenceGroupData::ConferenceGroupData(const QString &label) : label(label) {}
