@@ -4,12 +4,10 @@
 // not to answer so that the SENDING state stays on screen. Each state is kept as a PNG.
 #include "assets/Style.h"
 #include "assets/style/AboutStyle.h"
-#include "data/SettingsFile.h"
 #include "support/AppOnDisplayFixture.h"
 #include "util/AppConfig.h"
 
 #include <QColor>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -34,12 +32,10 @@ protected:
         startDisplayAndServer(R"({"default": {"login": "PASS"}, "logAnswer": "SILENT"})");
         if (IsSkipped() || HasFatalFailure())
             return;
-        QFile f(data.filePath(SettingsFile::FILE_NAME));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data>\n  <accounts>\n"
-                "    <account nickname=\"Office\" username=\"1001\" password=\"pw7\" ringtone=\"DEFAULT\" "
-                "isSelected=\"true\"/>\n  </accounts>\n</data>\n");
-        f.close();
+        ASSERT_TRUE(writeSettings(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data>\n  <accounts>\n"
+            "    <account nickname=\"Office\" username=\"1001\" password=\"pw7\" ringtone=\"DEFAULT\" "
+            "isSelected=\"true\"/>\n  </accounts>\n</data>\n"));
         // The maker's contacts, as a configuration's [about] section gives them.
         AppConfig config = sim.config();
         config.aboutUrl = QStringLiteral("http://www.zantrel.com");

@@ -7,11 +7,9 @@
 #include "assets/style/AboutStyle.h"
 #include "assets/style/MobileWindowStyle.h"
 #include "assets/style/ReconnectStyle.h"
-#include "data/SettingsFile.h"
 #include "support/AppOnDisplayFixture.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -54,12 +52,7 @@ protected:
         startDisplayAndServer(R"({"default": {"login": "PASS"}})");
         if (IsSkipped() || HasFatalFailure())
             return;
-        QFile f(data.filePath(SettingsFile::FILE_NAME));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data>\n  <accounts>\n"
-                "    <account nickname=\"Office\" username=\"1001\" password=\"pw\" ringtone=\"DEFAULT\" "
-                "isSelected=\"true\"/>\n  </accounts>\n</data>\n");
-        f.close();
+        ASSERT_TRUE(writeSettings(screen_test::ONE_ACCOUNT_SETTINGS));
         launchApp();
     }
 
@@ -159,6 +152,9 @@ TEST_F(AppOnScreenTest, LoginLossReconnectATabClickAndACallAsTheScreenShowsThem)
     keep(QStringLiteral("e2e-reconnected"), back);
     ASSERT_TRUE(held) << "overlay still up after the reconnect";
     EXPECT_EQ(rgb(back, box.x() + 12, box.y() + 100), Style::PanelWhite);
+    // The overlay takes presses until its fade has ended: the tab is clicked once the box's place is still.
+    waitForStill(QRect(box, QSize(370, 180)), 300, 4000, &held);
+    ASSERT_TRUE(held) << "the overlay's place never settled";
 
     // A click on the "Accounts" tab, as the pointer device sends it: that tab takes the selected state and
     // its section's name stands in the box.

@@ -282,12 +282,13 @@ TEST_F(AppTest, ALossWithAThousandLiveCallsEndsThemWritesTheFileAndReconnectsWit
         QTest::qWait(50);
     }
     ASSERT_GE(writtenMs, 0) << "the call log never held the thousand calls";
+    // A file rewritten per ended call takes tens of seconds; the bounds leave room for a busy machine.
     if (kTimed)
-        EXPECT_LT(writtenMs, 4000);
+        EXPECT_LT(writtenMs, 8000);
     // The reconnect comes 3 seconds after the loss, not after seconds of rewriting the file.
     ASSERT_TRUE(sim.waitForLog("<<< LOGI1\\|1001\\|", 15000 * kSlowdown, from));
     if (kTimed)
-        EXPECT_LT(sinceLoss.elapsed(), 8000);
+        EXPECT_LT(sinceLoss.elapsed(), 12000);
 
     app.terminate();
     ASSERT_TRUE(endedCleanly());

@@ -8,11 +8,7 @@
 #include "assets/Style.h"
 #include "assets/style/ActiveCallItemStyle.h"
 #include "assets/style/CallCardStyle.h"
-#include "data/SettingsFile.h"
 #include "support/AppOnDisplayFixture.h"
-
-#include <QElapsedTimer>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -63,15 +59,13 @@ protected:
         startDisplayAndServer(R"({"default": {"login": "PASS"}})");
         if (IsSkipped() || HasFatalFailure())
             return;
-        QFile f(data.filePath(SettingsFile::FILE_NAME));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data>\n  <settings>\n    <transferLocations>\n"
-                "      <location ID=\"0\" name=\"Front desk\" number=\"5551000\"/>\n"
-                "      <location ID=\"1\" name=\"Lab\" number=\"5551001\"/>\n"
-                "    </transferLocations>\n  </settings>\n  <accounts>\n"
-                "    <account nickname=\"Office\" username=\"1001\" password=\"pw\" ringtone=\"DEFAULT\" "
-                "isSelected=\"true\"/>\n  </accounts>\n</data>\n");
-        f.close();
+        ASSERT_TRUE(writeSettings(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data>\n  <settings>\n    <transferLocations>\n"
+            "      <location ID=\"0\" name=\"Front desk\" number=\"5551000\"/>\n"
+            "      <location ID=\"1\" name=\"Lab\" number=\"5551001\"/>\n"
+            "    </transferLocations>\n  </settings>\n  <accounts>\n"
+            "    <account nickname=\"Office\" username=\"1001\" password=\"pw\" ringtone=\"DEFAULT\" "
+            "isSelected=\"true\"/>\n  </accounts>\n</data>\n"));
         launchApp();
     }
 
@@ -79,21 +73,7 @@ protected:
     // or the card's own changes are over.
     QImage settled(bool *held)
     {
-        const QRect middle(CARD + QPoint(60, 45), QSize(190, 80));
-        QImage last;
-        QImage img;
-        QElapsedTimer same;
-        *held = XvfbSession::waitUntil(
-            [&] {
-                img = seen();
-                if (last.isNull() || img.copy(middle) != last.copy(middle)) {
-                    last = img;
-                    same.start();
-                }
-                return same.elapsed() >= 400;
-            },
-            5000);
-        return img;
+        return waitForStill(QRect(CARD + QPoint(60, 45), QSize(190, 80)), 400, 5000, held);
     }
     // Pure white in the card's middle: an open panel's field.
     static int whiteInMiddle(const QImage &img)

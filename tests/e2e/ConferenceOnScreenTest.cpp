@@ -8,15 +8,11 @@
 #include "assets/style/ActiveConfItemStyle.h"
 #include "assets/symbols/AssetSymbols.h"
 #include "data/ConferenceData.h"
-#include "data/SettingsFile.h"
 #include "platform/time/Clock.h"
 #include "support/AppOnDisplayFixture.h"
 #include "view/conf/ActiveConfItemView.h"
 #include "view/conf/ConferenceButView.h"
 #include "view/conf/ConferenceView.h"
-
-#include <QElapsedTimer>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -72,12 +68,10 @@ protected:
         startDisplayAndServer(R"({"default": {"login": "PASS"}, "conferenceHangup": true})");
         if (IsSkipped() || HasFatalFailure())
             return;
-        QFile f(data.filePath(SettingsFile::FILE_NAME));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data>\n  <settings/>\n  <accounts>\n"
-                "    <account nickname=\"Office\" username=\"1001\" password=\"pw\" ringtone=\"DEFAULT\" "
-                "isSelected=\"true\"/>\n  </accounts>\n</data>\n");
-        f.close();
+        ASSERT_TRUE(writeSettings(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data>\n  <settings/>\n  <accounts>\n"
+            "    <account nickname=\"Office\" username=\"1001\" password=\"pw\" ringtone=\"DEFAULT\" "
+            "isSelected=\"true\"/>\n  </accounts>\n</data>\n"));
         launchApp();
     }
 
@@ -89,19 +83,7 @@ protected:
     // What the window shows once AREA stays the same for 600 ms (slides, fades and the list's rows over).
     QImage settled(bool *held, const QRect &area = panelAboveBar(), int timeoutMs = 8000)
     {
-        QImage last, img;
-        QElapsedTimer same;
-        *held = XvfbSession::waitUntil(
-            [&] {
-                img = seen();
-                if (last.isNull() || img.copy(area) != last.copy(area)) {
-                    last = img;
-                    same.start();
-                }
-                return same.elapsed() >= 600;
-            },
-            timeoutMs);
-        return img;
+        return waitForStill(area, 600, timeoutMs, held);
     }
     QStringList join(int count, const QString &roles = {})
     {

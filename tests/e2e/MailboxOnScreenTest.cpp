@@ -5,11 +5,7 @@
 // screen; a filter without rows shows its cover, and an empty mailbox its own. Each state is grabbed from
 // the screen and kept as a PNG (ZDRVX_SHOTS, else tests/shots/ in the build folder).
 #include "assets/Style.h"
-#include "data/SettingsFile.h"
 #include "support/AppOnDisplayFixture.h"
-
-#include <QElapsedTimer>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -79,32 +75,17 @@ protected:
                "msgsource": "5550045", "called_dnis": "1001", "msgdate": "03/04/14+11:30:00PM", "msgsize": "1"}]}}})");
         if (IsSkipped() || HasFatalFailure())
             return;
-        QFile f(data.filePath(SettingsFile::FILE_NAME));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data>\n  <settings/>\n  <accounts>\n"
-                "    <account nickname=\"Office\" username=\"1001\" password=\"pw\" ringtone=\"DEFAULT\" "
-                "isSelected=\"true\"/>\n  </accounts>\n</data>\n");
-        f.close();
+        ASSERT_TRUE(writeSettings(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data>\n  <settings/>\n  <accounts>\n"
+            "    <account nickname=\"Office\" username=\"1001\" password=\"pw\" ringtone=\"DEFAULT\" "
+            "isSelected=\"true\"/>\n  </accounts>\n</data>\n"));
         launchApp();
     }
 
     // The image once the rows' band stays the same for 400 ms.
     QImage settled(bool *held)
     {
-        const QRect band(SECTION.x() + 20, SECTION.y() + 60, 766, 480);
-        QImage last, img;
-        QElapsedTimer same;
-        *held = XvfbSession::waitUntil(
-            [&] {
-                img = seen();
-                if (last.isNull() || img.copy(band) != last.copy(band)) {
-                    last = img;
-                    same.start();
-                }
-                return same.elapsed() >= 400;
-            },
-            6000);
-        return img;
+        return waitForStill(QRect(SECTION.x() + 20, SECTION.y() + 60, 766, 480), 400, 6000, held);
     }
     // Dark text pixels in row i of the grid.
     static int textIn(const QImage &img, int row)

@@ -7,11 +7,9 @@
 #include "assets/Style.h"
 #include "assets/style/MainContentStyle.h"
 #include "assets/style/MakeACallStyle.h"
-#include "data/SettingsFile.h"
 #include "support/AppOnDisplayFixture.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -92,12 +90,7 @@ protected:
         startDisplayAndServer(R"({"default": {"login": "PASS"}})");
         if (IsSkipped() || HasFatalFailure())
             return;
-        QFile f(data.filePath(SettingsFile::FILE_NAME));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data>\n  <accounts>\n"
-                "    <account nickname=\"Office\" username=\"1001\" password=\"pw\" ringtone=\"DEFAULT\" "
-                "isSelected=\"true\"/>\n  </accounts>\n</data>\n");
-        f.close();
+        ASSERT_TRUE(writeSettings(screen_test::ONE_ACCOUNT_SETTINGS));
         launchApp();
     }
     void tap(QPoint p) { x.click(win, p); }

@@ -1,9 +1,12 @@
 #include "support/AppOnDisplayFixture.h"
 
+#include "data/SettingsFile.h"
 #include "support/DisplayFixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdlib>
@@ -54,6 +57,12 @@ void AppOnDisplayFixture::startDisplayAndServer(const QByteArray &scenario)
     ASSERT_TRUE(data.isValid());
 }
 
+bool AppOnDisplayFixture::writeSettings(const QByteArray &xml)
+{
+    QFile f(data.filePath(SettingsFile::FILE_NAME));
+    return f.open(QIODevice::WriteOnly) && f.write(xml) == xml.size() && f.flush();
+}
+
 void AppOnDisplayFixture::launchApp()
 {
     app.setProcessEnvironment(x.environment());
@@ -90,5 +99,22 @@ QImage AppOnDisplayFixture::waitForShown(const std::function<bool(const QImage &
         timeoutMs);
     if (held)
         *held = ok;
+    return img;
+}
+
+QImage AppOnDisplayFixture::waitForStill(const QRect &area, int stillMs, int timeoutMs, bool *held)
+{
+    QImage last, img;
+    QElapsedTimer same;
+    *held = XvfbSession::waitUntil(
+        [&] {
+            img = seen();
+            if (last.isNull() || img.copy(area) != last.copy(area)) {
+                last = img;
+                same.start();
+            }
+            return same.elapsed() >= stillMs;
+        },
+        timeoutMs);
     return img;
 }

@@ -41,6 +41,11 @@ bool near(QRgb a, QRgb b, int tolerance);
 int countNear(const QImage &img, const QRect &r, QRgb colour, int tolerance);
 // Keeps IMG as NAME.png: in ZDRVX_SHOTS, else in shots/ beside the test binary.
 void keep(const QString &name, const QImage &img);
+// A returning person's settings file: one account, "Office" (1001), selected.
+inline constexpr char ONE_ACCOUNT_SETTINGS[] =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data>\n  <accounts>\n"
+    "    <account nickname=\"Office\" username=\"1001\" password=\"pw\" ringtone=\"DEFAULT\" "
+    "isSelected=\"true\"/>\n  </accounts>\n</data>\n";
 } // namespace screen_test
 
 class AppOnDisplayFixture : public ::testing::Test {
@@ -51,6 +56,8 @@ protected:
     // Skips when Xvfb or the X test libraries are missing; starts a 1280x1024 display and the ctisim
     // binary with SCENARIO.
     void startDisplayAndServer(const QByteArray &scenario);
+    // Puts XML into the data folder as the stored settings file, before launchApp().
+    bool writeSettings(const QByteArray &xml);
     // Starts the binary on the display with the server's configuration and the data folder, and waits for
     // its window (win).
     void launchApp();
@@ -60,6 +67,9 @@ protected:
     QImage seen() { return x.grabWindow(win); }
     // Grabs until PRED holds for a whole window's grab or the time is up; gives the last grab.
     QImage waitForShown(const std::function<bool(const QImage &)> &pred, int timeoutMs, bool *held = nullptr);
+    // Grabs until AREA of the window stays the same for STILLMS (slides and fades over) or the time is up;
+    // gives the last grab and sets HELD to whether it settled.
+    QImage waitForStill(const QRect &area, int stillMs, int timeoutMs, bool *held);
 
     XvfbSession x;
     XvfbSession::WindowId win = 0;

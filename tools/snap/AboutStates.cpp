@@ -3,6 +3,7 @@
 // window.
 
 #include "GalleryStates.h"
+#include "HeaderBandStage.h"
 
 #include "assets/Style.h"
 #include "data/MainData.h"
@@ -57,13 +58,7 @@ QImage aboutState(const Shot &s)
     {
         const int w = 1024, header = 120;
         Stage stage(w, s.height);
-        stage.setBackground(QColor::fromRgb(Style::Slate900));
-        auto *band = new DisplayNode(QStringLiteral("header"), stage.root());
-        band->graphics().beginFill(Style::Slate800);
-        band->graphics().drawRect(0, 0, w, header);
-        band->graphics().endFill();
-        auto *holder = new DisplayNode(QStringLiteral("holder"), stage.root());
-        holder->setY(header);
+        DisplayNode *holder = holderBelowHeaderBand(stage, w, header);
         SaveData store(SaveData::BaseData{});
         auto *frame = new MainContentView(holder);
         frame->setWhiteWidth(w - frame->paddingLeft() - frame->paddingRight());

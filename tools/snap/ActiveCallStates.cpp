@@ -3,18 +3,16 @@
 // waiting, and a long caller name cut off before the clock's edge.
 
 #include "GalleryStates.h"
+#include "ViewStateScope.h"
 
 #include "assets/Style.h"
 #include "data/AccountData.h"
 #include "data/CallData.h"
 #include "data/MainData.h"
-#include "dispatcher/MainDispatcher.h"
 #include "model/ThemeModel.h"
 #include "platform/display/Stage.h"
 #include "platform/time/Clock.h"
 #include "view/call/ActiveCallItemView.h"
-
-#include <QCoreApplication>
 
 namespace {
 struct Card {
@@ -27,9 +25,8 @@ struct Card {
 
 QImage cardState(const Card &c)
 {
-    Clock &clock = Clock::useManual();
-    MainDispatcher::reset();
-    MainData::reset();
+    ViewStateScope scope;
+    Clock &clock = scope.clock();
     MainData::CALLS_SILENCE = true;
     QImage img;
     {
@@ -56,10 +53,6 @@ QImage cardState(const Card &c)
         card->clear();
         delete card;
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    MainDispatcher::reset();
-    MainData::reset();
-    Clock::useReal();
     return img;
 }
 } // namespace

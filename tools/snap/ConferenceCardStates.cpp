@@ -3,19 +3,16 @@
 // CONFERENCE confirm open.
 
 #include "GalleryStates.h"
+#include "ViewStateScope.h"
 
 #include "assets/Style.h"
 #include "data/ConferenceData.h"
-#include "data/MainData.h"
-#include "dispatcher/MainDispatcher.h"
 #include "model/ThemeModel.h"
 #include "platform/display/Stage.h"
 #include "platform/time/Clock.h"
 #include "view/conf/ActiveConfItemView.h"
 #include "view/conf/ConferenceButView.h"
 #include "view/conf/ConferenceView.h"
-
-#include <QCoreApplication>
 
 namespace {
 struct Card {
@@ -26,9 +23,8 @@ struct Card {
 
 QImage cardState(const Card &c)
 {
-    Clock &clock = Clock::useManual();
-    MainDispatcher::reset();
-    MainData::reset();
+    ViewStateScope scope;
+    Clock &clock = scope.clock();
     QImage img;
     {
         Stage stage(848, 598);
@@ -67,10 +63,6 @@ QImage cardState(const Card &c)
         card->clear();
         delete card;
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    MainDispatcher::reset();
-    MainData::reset();
-    Clock::useReal();
     return img;
 }
 } // namespace

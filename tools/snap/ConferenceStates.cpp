@@ -2,25 +2,21 @@
 // table, the list layout, and the END CONFERENCE confirm over the table.
 
 #include "GalleryStates.h"
+#include "ViewStateScope.h"
 
 #include "data/ConferenceData.h"
-#include "data/MainData.h"
-#include "dispatcher/MainDispatcher.h"
 #include "platform/display/Stage.h"
 #include "platform/time/Clock.h"
 #include "view/conf/ConferenceTableView.h"
 #include "view/conf/ConferenceView.h"
-
-#include <QCoreApplication>
 
 namespace {
 enum class Look { Table, List, Confirm };
 
 QImage panelState(const QStringList &roles, Look look)
 {
-    Clock &clock = Clock::useManual();
-    MainDispatcher::reset();
-    MainData::reset();
+    ViewStateScope scope;
+    Clock &clock = scope.clock();
     QImage img;
     {
         Stage stage(800, 510);
@@ -60,10 +56,6 @@ QImage panelState(const QStringList &roles, Look look)
         panel->clear();
         delete panel;
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    MainDispatcher::reset();
-    MainData::reset();
-    Clock::useReal();
     return img;
 }
 } // namespace

@@ -2,17 +2,14 @@
 // moderator and nine members seated and their cups steaming, and a figure in the air on its way in.
 
 #include "GalleryStates.h"
+#include "ViewStateScope.h"
 
 #include "assets/style/ConferenceTableStyle.h"
 #include "data/ConferenceGroupItemData.h"
-#include "data/MainData.h"
-#include "dispatcher/MainDispatcher.h"
 #include "platform/display/Stage.h"
 #include "platform/display/SymbolLibrary.h"
 #include "platform/time/Clock.h"
 #include "view/conf/ConferenceTableView.h"
-
-#include <QCoreApplication>
 
 namespace {
 struct Table {
@@ -23,9 +20,8 @@ struct Table {
 QImage tableState(const Table &t)
 {
     const ConferenceTableStyle &st = conferenceTableStyle();
-    Clock &clock = Clock::useManual();
-    MainDispatcher::reset();
-    MainData::reset();
+    ViewStateScope scope;
+    Clock &clock = scope.clock();
     QImage img;
     {
         // The panel's table area, with the scene strip slid to x -872.
@@ -57,10 +53,6 @@ QImage tableState(const Table &t)
         delete table;
         delete room;
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    MainDispatcher::reset();
-    MainData::reset();
-    Clock::useReal();
     return img;
 }
 } // namespace

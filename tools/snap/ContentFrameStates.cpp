@@ -2,6 +2,7 @@
 // overlay over it, on a 1024 by 768 surface under a 120 header, on the manual clock.
 
 #include "GalleryStates.h"
+#include "HeaderBandStage.h"
 
 #include "assets/Style.h"
 #include "data/MainData.h"
@@ -36,14 +37,7 @@ QImage frameState(const Options &o)
     {
         const int h = 768, header = 120;
         Stage stage(o.width, h);
-        stage.setBackground(QColor::fromRgb(Style::Slate900));
-        // The header's place, as a plain chrome band.
-        auto *band = new DisplayNode(QStringLiteral("header"), stage.root());
-        band->graphics().beginFill(Style::Slate800);
-        band->graphics().drawRect(0, 0, o.width, header);
-        band->graphics().endFill();
-        auto *holder = new DisplayNode(QStringLiteral("holder"), stage.root());
-        holder->setY(header);
+        DisplayNode *holder = holderBelowHeaderBand(stage, o.width, header);
         SaveData store(SaveData::BaseData{});
         auto *frame = new MainContentView(holder);
         frame->setIsMini(o.mini);

@@ -4,6 +4,7 @@
 // answer is handed to the section's own request as the web service would send it.
 
 #include "GalleryStates.h"
+#include "HeaderBandStage.h"
 
 #include "assets/Style.h"
 #include "data/AccountData.h"
@@ -79,13 +80,7 @@ QImage mailboxState(Look look)
     {
         const int w = 1024, h = 768, header = 120;
         Stage stage(w, h);
-        stage.setBackground(QColor::fromRgb(Style::Slate900));
-        auto *band = new DisplayNode(QStringLiteral("header"), stage.root());
-        band->graphics().beginFill(Style::Slate800);
-        band->graphics().drawRect(0, 0, w, header);
-        band->graphics().endFill();
-        auto *holder = new DisplayNode(QStringLiteral("holder"), stage.root());
-        holder->setY(header);
+        DisplayNode *holder = holderBelowHeaderBand(stage, w, header);
 
         SaveData::BaseData data;
         data.accounts << std::make_shared<QVariantMap>(QVariantMap{{AccountData::F_NICKNAME, "Office"},

@@ -21,16 +21,12 @@ struct MobileWindowStyle {
     int holderMoveMs = 750; // the content holder between the low and the normal layout
     int wizardIntroDelayMs = 500;
 
-    qreal callCardWidth = 381;
-    qreal callCardHeight = 212;
-    qreal confPanelWidth = 800;
-    qreal confPanelHeight = 550;
     qreal messageWidth = 466;
     qreal messageHeight = 298;
     qreal messageTranscriptHeight = 400;
     qreal faxMargin = 60; // a fax card is the stage less this much each way
 
-    // The cards standing in for the call, conference and message cards.
+    // The card standing in for the message card.
     QRgb cardFill = Style::Slate800;
     QRgb cardFrame = Style::Slate600;
     QRgb cardHeader = Style::Slate700;
@@ -39,10 +35,8 @@ struct MobileWindowStyle {
     qreal cardPadding = 14;
     QRgb cardTitle = Style::TextPrimary;
     QRgb cardText = Style::TextMuted;
-    QRgb cardAccent = Style::Green;
     int cardTitleSize = Style::TextTitle;
     int cardTextSize = Style::TextBody;
-    int cardClockSize = Style::TextHeadline;
 };
 
 inline const MobileWindowStyle &mobileWindowStyle()

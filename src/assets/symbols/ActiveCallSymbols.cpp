@@ -9,7 +9,7 @@
 #include "assets/style/ActiveCallItemStyle.h"
 #include "assets/symbols/AssetSymbols.h"
 #include "assets/symbols/CallCardSymbols.h"
-#include "platform/display/DropShadowFilter.h"
+#include "assets/symbols/SymbolParts.h"
 #include "platform/display/SymbolLibrary.h"
 #include "platform/display/TextNode.h"
 
@@ -18,32 +18,22 @@
 #include <cmath>
 
 namespace {
+// The card's text parts grow from their left edge.
 TextNode *label(const QString &name, DisplayNode *parent, const QFont &font, QRgb colour)
 {
-    auto *t = new TextNode(name, parent);
-    t->setFont(font);
-    t->setColor(QColor::fromRgb(colour));
-    t->setMouseEnabled(false);
-    t->setAutoSize(TextNode::AutoSize::Left);
-    return t;
+    return SymbolParts::label(name, parent, font, colour, TextNode::AutoSize::Left);
 }
 
 DisplayNode *makeBackground()
 {
     const ActiveCallItemStyle &st = activeCallItemStyle();
-    auto *bg = new DisplayNode(QStringLiteral("mcBG"));
     // The body also takes the presses that land on it, so they never reach what lies below the card.
+    DisplayNode *bg = SymbolParts::cardFrame(st.width, st.height, st.radius, st.frame, st.fill);
     Graphics &g = bg->graphics();
-    g.lineStyle(1, st.frame);
-    g.beginFill(st.fill);
-    g.drawRoundRectComplex(0.5, 0.5, st.width - 1, st.height - 1, st.radius, st.radius, st.radius, st.radius);
-    g.endFill();
     g.lineStyle();
     g.beginFill(st.band);
     g.drawRoundRectComplex(1, 1, st.width - 2, st.bandHeight - 1, st.radius - 1, st.radius - 1, 0, 0);
     g.endFill();
-    bg->addFilter(new DropShadowFilter(Style::ShadowDistance, Style::ShadowAngle, Qt::black,
-                                       Style::ShadowAlpha, Style::ShadowBlur, Style::ShadowBlur));
     return bg;
 }
 

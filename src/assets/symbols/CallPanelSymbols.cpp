@@ -16,6 +16,7 @@
 #include "assets/style/CallReplyDropStyle.h"
 #include "assets/style/CallSectionStyle.h"
 #include "assets/symbols/AssetSymbols.h"
+#include "assets/symbols/SymbolParts.h"
 #include "platform/display/InputTextNode.h"
 #include "platform/display/SymbolLibrary.h"
 #include "platform/display/TextNode.h"
@@ -28,14 +29,7 @@ void roundRect(Graphics &g, qreal x, qreal y, qreal w, qreal h, qreal r)
     g.drawRoundRectComplex(x, y, w, h, r, r, r, r);
 }
 
-TextNode *label(const QString &name, DisplayNode *parent, const QFont &font, QRgb colour)
-{
-    auto *t = new TextNode(name, parent);
-    t->setFont(font);
-    t->setColor(QColor::fromRgb(colour));
-    t->setMouseEnabled(false);
-    return t;
-}
+using SymbolParts::label;
 
 DisplayNode *makeItemBut()
 {

@@ -11,19 +11,13 @@
 #include "assets/style/CallTransferStyle.h"
 #include "assets/symbols/AssetSymbols.h"
 #include "assets/symbols/CallPanelSymbols.h"
+#include "assets/symbols/SymbolParts.h"
 #include "platform/display/DropShadowFilter.h"
 #include "platform/display/SymbolLibrary.h"
 #include "platform/display/TextNode.h"
 
 namespace {
-TextNode *label(const QString &name, DisplayNode *parent, const QFont &font, QRgb colour)
-{
-    auto *t = new TextNode(name, parent);
-    t->setFont(font);
-    t->setColor(QColor::fromRgb(colour));
-    t->setMouseEnabled(false);
-    return t;
-}
+using SymbolParts::label;
 
 // A chevron pointing left (dir -1) or right (dir 1), centred at (cx, cy).
 void chevron(Graphics &g, qreal cx, qreal cy, int dir, qreal h, QRgb colour)

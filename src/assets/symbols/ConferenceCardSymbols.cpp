@@ -7,35 +7,23 @@
 
 #include "assets/style/ActiveConfItemStyle.h"
 #include "assets/symbols/AssetSymbols.h"
-#include "platform/display/DropShadowFilter.h"
+#include "assets/symbols/SymbolParts.h"
 #include "platform/display/SymbolLibrary.h"
 #include "platform/display/TextNode.h"
 
 #include <cmath>
 
 namespace {
+// The card's text parts grow from their left edge.
 TextNode *label(const QString &name, DisplayNode *parent, const QFont &font, QRgb colour)
 {
-    auto *t = new TextNode(name, parent);
-    t->setFont(font);
-    t->setColor(QColor::fromRgb(colour));
-    t->setMouseEnabled(false);
-    t->setAutoSize(TextNode::AutoSize::Left);
-    return t;
+    return SymbolParts::label(name, parent, font, colour, TextNode::AutoSize::Left);
 }
 
 DisplayNode *makeBackground()
 {
     const ActiveConfItemStyle &st = activeConfItemStyle();
-    auto *bg = new DisplayNode(QStringLiteral("mcBG"));
-    Graphics &g = bg->graphics();
-    g.lineStyle(1, st.frame);
-    g.beginFill(st.fill);
-    g.drawRoundRectComplex(0.5, 0.5, st.width - 1, st.height - 1, st.radius, st.radius, st.radius, st.radius);
-    g.endFill();
-    bg->addFilter(new DropShadowFilter(Style::ShadowDistance, Style::ShadowAngle, Qt::black,
-                                       Style::ShadowAlpha, Style::ShadowBlur, Style::ShadowBlur));
-    return bg;
+    return SymbolParts::cardFrame(st.width, st.height, st.radius, st.frame, st.fill);
 }
 
 DisplayNode *makeHeader()

@@ -10,10 +10,9 @@
 
 #include "assets/style/ConferenceListStyle.h"
 #include "assets/symbols/AssetSymbols.h"
+#include "assets/symbols/SymbolParts.h"
 #include "platform/display/SymbolLibrary.h"
 #include "platform/display/TextNode.h"
-
-#include <QPainterPath>
 
 namespace {
 const QStringList &rowFrames()
@@ -26,35 +25,6 @@ qreal rowWidthOf(int frame)
 {
     const ConferenceListStyle &st = conferenceListStyle();
     return frame == 2 ? st.rowWidthList : st.rowWidthTable;
-}
-
-TextNode *text(const QString &name, DisplayNode *parent, const QFont &font, QRgb colour)
-{
-    auto *t = new TextNode(name, parent);
-    t->setFont(font);
-    t->setColor(QColor::fromRgb(colour));
-    t->setMouseEnabled(false);
-    return t;
-}
-
-// A receiver lying on its side, centred at (cx, cy), w wide.
-void hangupIcon(Graphics &g, qreal cx, qreal cy, qreal w, QRgb colour)
-{
-    const qreal h = w * 0.42, x = cx - w / 2, y = cy - h / 2;
-    QPainterPath p;
-    p.moveTo(x, y + h * 0.55);
-    p.cubicTo(x + w * 0.2, y - h * 0.25, x + w * 0.8, y - h * 0.25, x + w, y + h * 0.55);
-    p.lineTo(x + w * 0.92, y + h);
-    p.lineTo(x + w * 0.68, y + h * 0.82);
-    p.lineTo(x + w * 0.68, y + h * 0.45);
-    p.cubicTo(x + w * 0.56, y + h * 0.32, x + w * 0.44, y + h * 0.32, x + w * 0.32, y + h * 0.45);
-    p.lineTo(x + w * 0.32, y + h * 0.82);
-    p.lineTo(x + w * 0.08, y + h);
-    p.closeSubpath();
-    g.lineStyle();
-    g.beginFill(colour);
-    g.drawPath(p);
-    g.endFill();
 }
 
 DisplayNode *makeList()
@@ -87,7 +57,7 @@ DisplayNode *makeGroup()
     g.drawRect(0, st.headerHeight - 1, st.groupWidth, 1);
     g.endFill();
 
-    TextNode *label = text(QStringLiteral("txtLabel"), header, st.headerFont(), st.headerText);
+    TextNode *label = SymbolParts::label(QStringLiteral("txtLabel"), header, st.headerFont(), st.headerText);
     label->setAutoSize(TextNode::AutoSize::Left);
     label->setText(QStringLiteral("PARTICIPANTS"));
     label->setPos(26 - TextNode::Gutter, std::round((st.headerHeight - label->height()) / 2));
@@ -145,7 +115,7 @@ DisplayNode *makeRow()
     bg->setMouseEnabled(false);
     bg->setFrames(rowFrames(), drawRowBG);
 
-    TextNode *num = text(QStringLiteral("txtNum"), root, st.numFont(), st.numText);
+    TextNode *num = SymbolParts::label(QStringLiteral("txtNum"), root, st.numFont(), st.numText);
     num->setAlignment(Qt::AlignHCenter);
     num->setWidth(st.badgeSize + 8);
     num->setHeight(st.numFont().pixelSize() + 7);
@@ -176,20 +146,20 @@ DisplayNode *makeRow()
     b.beginFill(st.confirmBut);
     b.drawRoundRect(0, 0, st.confirmButWidth, st.confirmButHeight, 2 * Style::RadiusButton);
     b.endFill();
-    hangupIcon(b, st.confirmButWidth / 2, st.confirmButHeight / 2, 24, st.confirmIcon);
+    SymbolParts::hangupHandset(b, st.confirmButWidth / 2, st.confirmButHeight / 2, 24, st.confirmIcon);
 
     const qreal lineWidth = st.closeXTable - st.linesXTable - 4;
-    TextNode *number = text(QStringLiteral("txtNumber"), root, st.numberFont(), st.numberText);
+    TextNode *number = SymbolParts::label(QStringLiteral("txtNumber"), root, st.numberFont(), st.numberText);
     number->setWidth(lineWidth);
     number->setHeight(st.numberTextSize + 7);
     number->setPos(st.linesXTable, 4);
     number->setText(QStringLiteral("5550100"));
-    TextNode *name = text(QStringLiteral("txtName"), root, st.nameFont(), st.nameText);
+    TextNode *name = SymbolParts::label(QStringLiteral("txtName"), root, st.nameFont(), st.nameText);
     name->setWidth(lineWidth);
     name->setHeight(st.nameTextSize + 7);
     name->setPos(st.linesXTable, 19);
     name->setText(QStringLiteral("Name"));
-    TextNode *ask = text(QStringLiteral("txtAsk"), name, st.nameFont(), st.askMark);
+    TextNode *ask = SymbolParts::label(QStringLiteral("txtAsk"), name, st.nameFont(), st.askMark);
     ask->setAutoSize(TextNode::AutoSize::Left);
     ask->setText(QStringLiteral("?"));
     ask->setVisible(false);

@@ -9,11 +9,10 @@
 
 #include "assets/style/ConferenceStyle.h"
 #include "assets/symbols/AssetSymbols.h"
+#include "assets/symbols/SymbolParts.h"
 #include "platform/display/DropShadowFilter.h"
 #include "platform/display/SymbolLibrary.h"
 #include "platform/display/TextNode.h"
-
-#include <QPainterPath>
 
 namespace {
 const QStringList &butFrames()
@@ -22,40 +21,11 @@ const QStringList &butFrames()
     return f;
 }
 
-TextNode *text(const QString &name, DisplayNode *parent, const QFont &font, QRgb colour)
-{
-    auto *t = new TextNode(name, parent);
-    t->setFont(font);
-    t->setColor(QColor::fromRgb(colour));
-    t->setMouseEnabled(false);
-    return t;
-}
-
 void fillRect(DisplayNode *n, QRectF r, QRgb colour, qreal alpha = 1)
 {
     Graphics &g = n->graphics();
     g.beginFill(colour, alpha);
     g.drawRect(r.x(), r.y(), r.width(), r.height());
-    g.endFill();
-}
-
-// A receiver lying on its side, centred at (cx, cy), w wide.
-void handset(Graphics &g, qreal cx, qreal cy, qreal w, QRgb colour)
-{
-    const qreal h = w * 0.42, x = cx - w / 2, y = cy - h / 2;
-    QPainterPath p;
-    p.moveTo(x, y + h * 0.55);
-    p.cubicTo(x + w * 0.2, y - h * 0.25, x + w * 0.8, y - h * 0.25, x + w, y + h * 0.55);
-    p.lineTo(x + w * 0.92, y + h);
-    p.lineTo(x + w * 0.68, y + h * 0.82);
-    p.lineTo(x + w * 0.68, y + h * 0.45);
-    p.cubicTo(x + w * 0.56, y + h * 0.32, x + w * 0.44, y + h * 0.32, x + w * 0.32, y + h * 0.45);
-    p.lineTo(x + w * 0.32, y + h * 0.82);
-    p.lineTo(x + w * 0.08, y + h);
-    p.closeSubpath();
-    g.lineStyle();
-    g.beginFill(colour);
-    g.drawPath(p);
     g.endFill();
 }
 
@@ -79,7 +49,7 @@ void drawButIcon(DisplayNode &n, int frame)
     Graphics &g = n.graphics();
     g.clear();
     if (frame == 2) {
-        handset(g, r, r, st.iconSize + 2, st.hangupIcon);
+        SymbolParts::hangupHandset(g, r, r, st.iconSize + 2, st.hangupIcon);
         return;
     }
     g.lineStyle(2, st.recordIcon);
@@ -100,7 +70,7 @@ DisplayNode *makeBut()
     icon->setMouseEnabled(false);
     icon->setFrames(butFrames(), drawButIcon);
     icon->setPos(16, std::round((st.butHeight - st.iconSize) / 2));
-    TextNode *label = text(QStringLiteral("txtLabel"), root, st.butFont(), st.butText);
+    TextNode *label = SymbolParts::label(QStringLiteral("txtLabel"), root, st.butFont(), st.butText);
     label->setAutoSize(TextNode::AutoSize::Left);
     label->setText(QStringLiteral("START RECORDING"));
     label->setPos(16 + st.iconSize + 8 - TextNode::Gutter, std::round((st.butHeight - label->height()) / 2));
@@ -143,7 +113,7 @@ void makeTab(DisplayNode *tab, qreal w, bool withBG, const QString &label)
     auto *line = new DisplayNode(QStringLiteral("mcLine"), tab);
     line->setMouseEnabled(false);
     fillRect(line, QRectF(0, st.tabHeight - 2, w, 2), st.tabLine);
-    TextNode *txt = text(QStringLiteral("txtLabel"), tab, st.tabFont(), st.tabTextMuted);
+    TextNode *txt = SymbolParts::label(QStringLiteral("txtLabel"), tab, st.tabFont(), st.tabTextMuted);
     txt->setAutoSize(TextNode::AutoSize::Center);
     txt->setText(label);
     txt->setPos(std::round(w / 2 - txt->width() / 2), std::round((st.tabHeight - txt->height()) / 2));
@@ -167,21 +137,21 @@ DisplayNode *makeLabel()
     g.endFill();
     bg->addFilter(new DropShadowFilter(2, 90, Qt::black, 0.25, 8, 8));
 
-    TextNode *num =
-        text(QStringLiteral("txtNum"), label, Style::font(Style::TextBody, true), st.labelBadgeText);
+    TextNode *num = SymbolParts::label(QStringLiteral("txtNum"), label, Style::font(Style::TextBody, true),
+                                       st.labelBadgeText);
     num->setAlignment(Qt::AlignHCenter);
     num->setWidth(d + 4);
     num->setHeight(Style::TextBody + 7);
     num->setPos(8, std::round(cy - num->height() / 2));
     num->setText(QStringLiteral("1"));
     const qreal lines = 10 + d + 10 - TextNode::Gutter, lineW = st.labelWidth - lines - 8;
-    TextNode *number =
-        text(QStringLiteral("txtNumber"), label, Style::font(Style::TextBody, true), st.labelNumber);
+    TextNode *number = SymbolParts::label(QStringLiteral("txtNumber"), label,
+                                          Style::font(Style::TextBody, true), st.labelNumber);
     number->setWidth(lineW);
     number->setHeight(Style::TextBody + 7);
     number->setPos(lines, 7);
     TextNode *caller =
-        text(QStringLiteral("txtCaller"), label, Style::font(Style::TextSmall), st.labelCaller);
+        SymbolParts::label(QStringLiteral("txtCaller"), label, Style::font(Style::TextSmall), st.labelCaller);
     caller->setWidth(lineW);
     caller->setHeight(Style::TextSmall + 7);
     caller->setPos(lines, 27);
@@ -193,6 +163,8 @@ DisplayNode *makeOverlay()
     const ConferenceStyle &st = conferenceStyle();
     auto *bar = new DisplayNode(QStringLiteral("mcOverlay"));
     bar->setPos(std::round((st.width - st.listColumnWidth) / 2 - st.barWidth / 2), st.height - st.barOffset);
+    // The scene slides under the bar: it is drawn again only when its clock or count changes.
+    bar->setCacheAsBitmap(true);
     auto *bg = new DisplayNode(QStringLiteral("mcBG"), bar);
     Graphics &g = bg->graphics();
     g.lineStyle(1, st.barLine);
@@ -206,11 +178,12 @@ DisplayNode *makeOverlay()
     const qreal endX = st.barWidth - st.barPadding - st.butWidth;
     const qreal recordX = endX - st.butGap - st.butWidth;
     const qreal clockMid = std::round((st.barPadding + recordX - st.butGap) / 2);
-    TextNode *time = text(QStringLiteral("txtTime"), bar, st.timeFont(), st.timeText);
+    TextNode *time = SymbolParts::label(QStringLiteral("txtTime"), bar, st.timeFont(), st.timeText);
     time->setAutoSize(TextNode::AutoSize::Center);
     time->setText(QStringLiteral("00:00:00"));
     time->setPos(std::round(clockMid - time->width() / 2), 11);
-    TextNode *members = text(QStringLiteral("txtMembers"), bar, st.membersFont(), st.membersText);
+    TextNode *members =
+        SymbolParts::label(QStringLiteral("txtMembers"), bar, st.membersFont(), st.membersText);
     members->setAutoSize(TextNode::AutoSize::Center);
     members->setText(QStringLiteral("MEMBERS: 0"));
     members->setPos(std::round(clockMid - members->width() / 2), 38);
@@ -245,7 +218,7 @@ DisplayNode *makeConfirm()
     g.beginFill(st.hangupFill);
     g.drawCircle(st.confirmWidth / 2, discY, 20);
     g.endFill();
-    handset(g, st.confirmWidth / 2, discY, 24, st.hangupIcon);
+    SymbolParts::hangupHandset(g, st.confirmWidth / 2, discY, 24, st.hangupIcon);
     card->addFilter(new DropShadowFilter(Style::ShadowDistance, Style::ShadowAngle, Qt::black,
                                          Style::ShadowAlpha, Style::ShadowBlur, Style::ShadowBlur));
     placeBut(QStringLiteral("mcBut"), inside, std::round(st.confirmWidth / 2 - st.butWidth / 2),

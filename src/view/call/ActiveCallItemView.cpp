@@ -2,13 +2,12 @@
 
 #include "assets/style/ActiveCallItemStyle.h"
 #include "data/CallData.h"
-#include "data/ThemeData.h"
 #include "dispatcher/MainDispatcher.h"
 #include "event/MainEvent.h"
-#include "model/AssetModel.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/BitmapNode.h"
 #include "platform/display/TextNode.h"
+#include "view/widget/CardLogo.h"
 #include "view/widget/ControlBinding.h"
 #include "view/widget/SymbolView.h"
 
@@ -93,14 +92,7 @@ void ActiveCallItemView::initialize(const std::shared_ptr<CallData> &call,
     showConnectedTo({});
 
     const ActiveCallItemStyle &st = activeCallItemStyle();
-    const QImage picture = AssetModel::getInstance().getTheme(ThemeData::ASSET_LOGO_SYM);
-    _logo = new BitmapNode(picture, QStringLiteral("bmpLogo"));
-    _logo->setMouseEnabled(false);
-    _logo->setSmoothing(true);
-    if (!picture.isNull()) {
-        _logo->setScaleX(st.logoSize / picture.width());
-        _logo->setScaleY(st.logoSize / picture.height());
-    }
+    _logo = CardLogo::create(st.logoSize);
     _logo->setPos(st.width - st.logoRight - st.logoSize, st.logoY);
     addChild(_logo);
 

@@ -3,9 +3,9 @@
 #include "assets/style/ActiveConfItemStyle.h"
 #include "data/ConferenceData.h"
 #include "data/ThemeData.h"
-#include "model/AssetModel.h"
 #include "platform/anim/Tween.h"
 #include "view/conf/ConferenceView.h"
+#include "view/widget/CardLogo.h"
 #include "view/widget/SymbolView.h"
 
 #include <QColor>
@@ -88,14 +88,7 @@ void ActiveConfItemView::initialize(const QString &accountNickname,
             txtSubTitle->setX(std::round(txtTitle->x() + txtTitle->width() + st.subTitleGap));
     }
 
-    const QImage picture = AssetModel::getInstance().getTheme(ThemeData::ASSET_LOGO_SYM);
-    _logo = new BitmapNode(picture, QStringLiteral("bmpLogo"));
-    _logo->setMouseEnabled(false);
-    _logo->setSmoothing(true);
-    if (!picture.isNull()) {
-        _logo->setScaleX(st.logoSize / picture.width());
-        _logo->setScaleY(st.logoSize / picture.height());
-    }
+    _logo = CardLogo::create(st.logoSize);
     _logo->setPos(st.width - st.logoRight - st.logoSize, std::round((st.headerHeight - st.logoSize) / 2));
     (mcHeader ? mcHeader.data() : static_cast<DisplayNode *>(this))->addChild(_logo);
 

@@ -230,8 +230,10 @@ void ConferenceListGroupItemView::clear()
 void ConferenceListGroupItemView::setID(int id)
 {
     _ID = id;
-    if (txtNum)
-        txtNum->setText(QString::number(id + 1));
+    // Every join renumbers the whole group: a row whose number stays keeps its cached image.
+    const QString text = QString::number(id + 1);
+    if (txtNum && txtNum->text() != text)
+        txtNum->setText(text);
 }
 
 qreal ConferenceListGroupItemView::curWidth() const

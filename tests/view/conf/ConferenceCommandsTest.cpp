@@ -58,20 +58,19 @@ protected:
     static QString lineOf(const ConferenceGroupItemDataPtr &m, const QString &action)
     {
         const QVariantMap &leg = m->objMeetMeStart;
-        return QStringLiteral("send1|%1|%2|%3|CTI|0|%4")
+        return QStringLiteral("send1|%1|%2|%3|CTI|0|%4|")
             .arg(leg.value("messagingRefNum").toString(), leg.value("system").toString(),
                  leg.value("pID").toString(), action);
     }
-    // The conference command lines the server received, in order.
+    // The conference command lines the server received, whole and in order.
     QStringList confLines()
     {
-        static const QRegularExpression re(QStringLiteral("^send1\\|.*\\|CTI\\|0\\|(HANGUP|RECON|RECOFF)"));
+        static const QRegularExpression re(
+            QStringLiteral("^send1\\|.*\\|CTI\\|0\\|(HANGUP|RECON|RECOFF)\\|"));
         QStringList lines;
-        for (const QString &m : sim.server().received()) {
-            const auto match = re.match(m);
-            if (match.hasMatch())
-                lines.append(match.captured(0));
-        }
+        for (const QString &m : sim.server().received())
+            if (re.match(m).hasMatch())
+                lines.append(m);
         return lines;
     }
     void pressRecord() { clickOn(panel->mcRecord); }

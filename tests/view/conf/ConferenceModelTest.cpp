@@ -222,51 +222,62 @@ TEST_F(ConferenceModelTest, StartKeepsTheIdAndEndKeepsTheMembers)
 // After clear or end nothing of the panel is scheduled: no clock, slide, hop, cup fade or steam.
 TEST_F(ConferenceModelTest, ClearAndEndLeaveNothingRunning)
 {
-    for (const bool viaEnd : {false, true}) {
-        SCOPED_TRACE(viaEnd ? "end" : "clear");
-        ConferenceView *p = ConferenceView::create();
-        root()->addChild(p);
-        p->initialize({}, std::make_shared<ConferenceData>());
-        p->mcTable->setRandomSource([] { return 0.2; });
-        p->start(QStringLiteral("77"));
-        QList<ConferenceGroupItemDataPtr> in;
-        for (int i = 0; i < 6; ++i) {
-            in.append(p->addStatus(statusOf(i ? kMem : kMod), legOf(i + 1)));
-            advance(300);
-        }
-        advance(6000); // seated, cups steaming
-        in.append(p->addStatus(statusOf(kLis), legOf(20)));
-        p->removeItem(in[2]);
-        advance(100); // one figure on its way in, one on its way out, the slide done
-        ASSERT_GT(clock().pendingCount(), idleBefore);
-        if (viaEnd)
-            p->end();
-        else
+    // When it comes: the joins' spacing and the wait after them.
+    const struct {
+        const char *when;
+        qint64 spacingMs, waitMs;
+    } moments[] = {
+        {"in the slide's delay", 0, 0}, {"during the slide", 300, 0}, {"after the slide", 300, 6000}};
+    for (const auto &moment : moments)
+        for (const bool viaEnd : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (viaEnd ? "end " : "clear ") << moment.when);
+            ConferenceView *p = ConferenceView::create();
+            root()->addChild(p);
+            p->initialize({}, std::make_shared<ConferenceData>());
+            p->mcTable->setRandomSource([] { return 0.2; });
+            p->start(QStringLiteral("77"));
+            QList<ConferenceGroupItemDataPtr> in;
+            for (int i = 0; i < 6; ++i) {
+                in.append(p->addStatus(statusOf(i ? kMem : kMod), legOf(i + 1)));
+                advance(moment.spacingMs);
+            }
+            advance(moment.waitMs); // after the slide: seated, cups steaming
+            in.append(p->addStatus(statusOf(kLis), legOf(20)));
+            p->removeItem(in[2]);
+            advance(100); // one figure on its way in, one on its way out
+            ASSERT_GT(clock().pendingCount(), idleBefore);
+            if (viaEnd)
+                p->end();
+            else
+                p->clear();
+            advance(0);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // Nothing of the table moves any more.
+            QList<DisplayNode *> table{p->mcTable.data()};
+            for (int i = 0; i < table.size(); ++i)
+                table.append(table[i]->children());
+            for (DisplayNode *n : std::as_const(table))
+                EXPECT_FALSE(Tween::isTweening(n)) << n->name().toStdString();
+            if (viaEnd) {
+                EXPECT_EQ(p->mcTable->people().size(), 6);
+                // The list's own short moves after the last join and leave end on their own.
+                advance(1100);
+            }
+            EXPECT_EQ(Tween::activeCount(), 0);
+            EXPECT_EQ(clock().pendingCount(), idleBefore);
+            advance(20'000);
+            EXPECT_EQ(clock().pendingCount(), idleBefore);
+            if (viaEnd) {
+                EXPECT_EQ(p->members().size(), 6);
+                EXPECT_EQ(p->elapsedSeconds(), 0);
+                // No slide came back: the look before start.
+                EXPECT_EQ(p->mcMask->part(QStringLiteral("mcInside"))->width(), 800);
+                EXPECT_EQ(p->mcInside->x(), 0);
+                EXPECT_EQ(p->mcList->x(), 800);
+            }
             p->clear();
-        advance(0);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        // Nothing of the table moves any more.
-        QList<DisplayNode *> table{p->mcTable.data()};
-        for (int i = 0; i < table.size(); ++i)
-            table.append(table[i]->children());
-        for (DisplayNode *n : std::as_const(table))
-            EXPECT_FALSE(Tween::isTweening(n)) << n->name().toStdString();
-        if (viaEnd) {
-            EXPECT_EQ(p->mcTable->people().size(), 6);
-            // The list's own short moves after the last join and leave end on their own.
-            advance(1100);
+            delete root()->removeChild(p);
         }
-        EXPECT_EQ(Tween::activeCount(), 0);
-        EXPECT_EQ(clock().pendingCount(), idleBefore);
-        advance(20'000);
-        EXPECT_EQ(clock().pendingCount(), idleBefore);
-        if (viaEnd) {
-            EXPECT_EQ(p->members().size(), 6);
-            EXPECT_EQ(p->elapsedSeconds(), 0);
-        }
-        p->clear();
-        delete root()->removeChild(p);
-    }
 }
 
 } // namespace

@@ -473,6 +473,9 @@ void MailboxView::clear()
         return;
     _bolCleared = true;
     removeListeners();
+    // A file picker may still answer "Set CID Ring".
+    MainDispatcher::removeEventListener(MainEvent::GET_FILE_MP3_RESPONSE, this,
+                                        &MailboxView::_recieveMp3Response);
     for (MailboxRequest *r : {_listRequest.data(), _expungeRequest.data(), _backgroundRequest.data()})
         if (r)
             r->cancel();
@@ -542,9 +545,11 @@ void MailboxView::reloadMailbox()
     if (_grid)
         _grid->outro();
     cancelList();
-    // A list after an EXPUNGE speaks for the rows that go now.
-    if (_backgroundRequest)
+    // A list after an EXPUNGE speaks for the rows that go now; the overlay it would have closed closes.
+    if (_backgroundRequest && _backgroundRequest->isPending()) {
         _backgroundRequest->cancel();
+        scheduleConfirmClose();
+    }
     Tween::killOf(_container);
     Tween::killOf(_filter);
     _container->setAutoAlpha(0);
@@ -859,7 +864,8 @@ void MailboxView::expungeAnswered(const MailboxRequest::ActionAnswer &answer)
     dispatch(MainEvent::MESSAGE_REMOVE_DELETED, {{QStringLiteral("deleted"), rowsVariant(deleted)}});
     if (!self || _bolCleared)
         return;
-    if (_grid->dataLen() == 0)
+    // While a reload runs the grid waits for the new list: no filter of it is empty yet.
+    if (_bolLoaded && _grid->dataLen() == 0)
         coverIn({}, emptyFilterText(_strCurFilter).toUpper());
     if (_butEmpty)
         _butEmpty->buttonDisable();

@@ -26,6 +26,7 @@
 #include "view/widget/GenButView.h"
 #include "view/widget/ISectionPreloader.h"
 #include "view/widget/ItemClasses.h"
+#include "view/widget/SectionPreloaderView.h"
 #include "view/widget/ZDDataGridTable.h"
 #include "view/widget/ZDDataGridView.h"
 
@@ -249,6 +250,8 @@ TEST_F(MailboxViewTest, TheFirstIntroLoadsOnceNewestFirstAndTheHeaderShowsTheCou
     const CtiWebRequest list = actions("LIST").first();
     EXPECT_EQ(list.method, "GET");
     EXPECT_EQ(list.value("pw"), PASSWORD); // arrives as stored
+    EXPECT_EQ(list.query.query(QUrl::FullyEncoded), "action=LIST&dnis=5550100&pw=a%26b%2Bc%3Dd%23e");
+    EXPECT_TRUE(list.body.isEmpty());
     EXPECT_TRUE(section->isLoaded());
     EXPECT_TRUE(store->selectedAccount()->isMailboxLoaded());
     EXPECT_EQ(shownIds(), QStringList({"42", "43", "17", "45", "44"}));
@@ -410,6 +413,8 @@ TEST_F(MailboxViewTest, MarkReadOnTwoDesktopRowsPostsBothIdsChangesTheIconsAndRe
     const QStringList ids = posts[0].value("domainid").split(',');
     EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()), QSet<QString>({"17", "42"}));
     EXPECT_EQ(posts[0].value("mdnis"), BOX);
+    // The line as the service receives it: the three fields in order, the ids in the grid's order.
+    EXPECT_EQ(QString::fromLatin1(posts[0].body), "action=MARK_AS_READ&domainid=42%2C17&mdnis=5550100");
     EXPECT_EQ(shownRow("17")->value("icon").toString(), "read");
     EXPECT_EQ(shownRow("42")->value("icon").toString(), "read");
 
@@ -514,6 +519,7 @@ TEST_F(MailboxViewTest, EmptyAsksThenExpungesRemovesTheDeletedRowsAndReloadsTheC
     EXPECT_EQ(expunges[0].method, "POST");
     EXPECT_EQ(expunges[0].value("dnis"), BOX);
     EXPECT_EQ(expunges[0].value("pw"), PASSWORD);
+    EXPECT_EQ(QString::fromLatin1(expunges[0].body), "action=EXPUNGE&dnis=5550100&pw=a%26b%2Bc%3Dd%23e");
     const QVariantList removed = last(MainEvent::MESSAGE_REMOVE_DELETED).value("deleted").toList();
     ASSERT_EQ(removed.size(), 1);
     EXPECT_EQ(removed[0].value<GridRow>()->value("cid").toString(), "55544");
@@ -532,6 +538,63 @@ TEST_F(MailboxViewTest, EmptyAsksThenExpungesRemovesTheDeletedRowsAndReloadsTheC
     EXPECT_EQ(section->mcConfirm->alpha(), 0);
     EXPECT_FALSE(section->mcConfirm->isVisible());
     EXPECT_EQ(shownIds().size(), 4);
+}
+
+TEST_F(MailboxViewTest, ARefreshWhileTheCountsReloadAfterEmptyStillClosesTheOverlay)
+{
+    start();
+    open();
+    CtiAccountScript slow;
+    slow.mailListDelayMs = 1000;
+    sim.web().setAccountScript(BOX, slow);
+    pressButton(QStringLiteral("EMPTY"));
+    advance(mailboxStyle().overlayFadeMs + 50);
+    clickOn(section->confirmEmptyButton());
+    ASSERT_TRUE(waitUntil([&] { return count(MainEvent::MESSAGE_REMOVE_DELETED) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return lists(BOX) == 2; })); // the background list, its answer waiting
+
+    // The emptying overlay lets taps through: the refresh button below it reloads.
+    pressButton(QString());
+    EXPECT_TRUE(section->isLoading());
+    advance(mailboxStyle().overlayCloseWaitMs + mailboxStyle().overlayCloseMs + 50);
+    EXPECT_FALSE(section->isConfirmOpen());
+    EXPECT_EQ(section->mcConfirm->alpha(), 0);
+    EXPECT_EQ(section->mcLoader->alpha(), 0);
+
+    // The reload's list shows; the dropped background list never speaks.
+    advance(1000);
+    arrive();
+    EXPECT_EQ(lists(BOX), 3);
+    EXPECT_EQ(count(MainEvent::MAILBOX_LOAD_COMPLETE), 2);
+    EXPECT_EQ(shownIds(), QStringList({"42", "43", "17", "45"}));
+    EXPECT_EQ(section->mcConfirm->alpha(), 0);
+}
+
+TEST_F(MailboxViewTest, AnExpungeAnsweredDuringAReloadLeavesNoCoverOverTheNewList)
+{
+    MainData::MOBILE = false; // the desktop grid lets its rows go when a reload starts
+    start();
+    open();
+    CtiAccountScript slow;
+    slow.mailListDelayMs = 2000;
+    slow.mailExpungeDelayMs = 500;
+    sim.web().setAccountScript(BOX, slow);
+    pressButton(QStringLiteral("EMPTY"));
+    advance(mailboxStyle().overlayFadeMs + 50);
+    clickOn(section->confirmEmptyButton());
+    ASSERT_TRUE(waitUntil([&] { return actions("EXPUNGE").size() == 1; }));
+    pressButton(QString()); // the refresh button, below the emptying overlay
+    ASSERT_TRUE(waitUntil([&] { return lists(BOX) == 2; }));
+    advance(600);
+    ASSERT_TRUE(waitUntil([&] { return count(MainEvent::MESSAGE_REMOVE_DELETED) == 1; }));
+    EXPECT_FALSE(section->isCoverIn()); // the list being fetched is no empty filter
+
+    advance(2000);
+    arrive();
+    EXPECT_TRUE(section->isLoaded());
+    EXPECT_EQ(shownIds(), QStringList({"42", "43", "17", "45"}));
+    EXPECT_FALSE(section->isCoverIn());
+    EXPECT_EQ(section->mcCover->alpha(), 0);
 }
 
 TEST_F(MailboxViewTest, EmptyUnderAFilterThatLosesItsOnlyRowsShowsTheFilterCover)
@@ -597,6 +660,10 @@ TEST_F(MailboxViewTest, AFailedListShowsErrorLoadingNeverTheEmptyCoverAndTheNext
         EXPECT_FALSE(section->isLoading());
         EXPECT_FALSE(store->selectedAccount()->isMailboxLoaded());
         EXPECT_TRUE(section->preloader()->node()->isVisible());
+        if (auto *globe = dynamic_cast<SectionPreloaderView *>(section->preloader()))
+            EXPECT_EQ(globe->label()->text(), "ERROR LOADING");
+        else
+            ADD_FAILURE() << "the theme's indicator is the globe";
         EXPECT_FALSE(section->isCoverIn());
         EXPECT_EQ(section->container()->alpha(), 0);
         EXPECT_EQ(section->filter()->alpha(), 0);
@@ -714,6 +781,31 @@ TEST_F(MailboxViewTest, TheNewMessagesNoticeShowsOverTheRefreshButtonAndATapHide
     EXPECT_EQ(lists(BOX), 1); // a tap only hides it
 }
 
+TEST_F(MailboxViewTest, TheTouchGridHoldsStillWhileAFloatingCardIsDragged)
+{
+    sim.web().fillMailbox(BOX, 40);
+    start();
+    open();
+    ASSERT_EQ(shownIds().size(), 40);
+    DataGridView *g = touch();
+    const auto drag = [&] {
+        const qreal before = g->scroller()->mcContent->y();
+        const QPointF from = g->localToGlobal({300, 300});
+        press(from);
+        for (int i = 1; i <= 10; ++i) {
+            advance(16);
+            move(from - QPointF(0, 20 * i));
+        }
+        release(from - QPointF(0, 200));
+        advance(2000);
+        return g->scroller()->mcContent->y() - before;
+    };
+    MainDispatcher::dispatchEvent(MainEvent(MainEvent::DRAG_WINDOW_START));
+    EXPECT_EQ(drag(), 0);
+    MainDispatcher::dispatchEvent(MainEvent(MainEvent::DRAG_WINDOW_STOP));
+    EXPECT_LT(drag(), -100);
+}
+
 TEST_F(MailboxViewTest, DesktopMenuCommandsRunAsTheirButtons)
 {
     start();
@@ -775,4 +867,10 @@ TEST_F(MailboxViewTest, SetCidRingAsksForAFileOnceAndStoresItForTheSelectedCalle
     ASSERT_EQ(store->dataRingtoneLog().size(), 1);
     EXPECT_EQ(store->dataRingtoneLog().first().toMap().value("number").toString(), "55517");
     EXPECT_EQ(store->dataRingtoneLog().first().toMap().value("ringtone").toString(), "file:///tones/b.mp3");
+
+    // A question still open when the section is released leaves nothing listening.
+    menu();
+    EXPECT_EQ(asked, 3);
+    section->clear();
+    EXPECT_FALSE(MainDispatcher::hasEventListener(MainEvent::GET_FILE_MP3_RESPONSE));
 }

@@ -153,7 +153,8 @@ TEST_F(MakeACallFieldsAndLooksTest, TheLayoutFollowsTheSectionSize)
         EXPECT_EQ(v->mcBG->height(), c.h);
         EXPECT_EQ(v->mcIcon->x(), L - 83);
         EXPECT_EQ(v->mcPick->x(), L - 29);
-        EXPECT_EQ(v->mcPick->y(), std::floor(170 + c.fieldH + 1 - c.fieldH / 2 + 0.5)) << "the to-field's middle";
+        EXPECT_EQ(v->mcPick->y(), std::floor(170 + c.fieldH + 1 - c.fieldH / 2 + 0.5))
+            << "the to-field's middle";
 
         // INITIATE CALL in the middle of the band below the my-field; the account drop across L.
         const QRectF face = v->mcButtonInside->contentBounds();
@@ -256,10 +257,10 @@ TEST_F(MakeACallFieldsAndLooksTest, HoverLooksFollowThePointer)
 TEST_F(MakeACallFieldsAndLooksTest, ClearLeavesNothingRunning)
 {
     type("555");
-    moveOn(v->key("7")); // its hover fade
+    moveOn(v->key("7"));  // its hover fade
     pressOn(v->key("<")); // held: the caret repeat is armed
-    MainDispatcher::dispatchEvent(
-        MainEvent(MainEvent::MAKE_A_CALL_RESULT, nullptr, {{"result1", "x"}, {"result2", "y"}, {"error", false}}));
+    MainDispatcher::dispatchEvent(MainEvent(MainEvent::MAKE_A_CALL_RESULT, nullptr,
+                                            {{"result1", "x"}, {"result2", "y"}, {"error", false}}));
     advance(50);
     ASSERT_GT(Delay::pendingOf(v), 0);
     v->clear();
@@ -423,8 +424,8 @@ TEST_F(MakeACallPhoneLooksTest, APressOnTheNumberPutsTheCaretThere)
     measure.setAutoSize(TextNode::AutoSize::Left);
     measure.setText(QStringLiteral("123"));
     const qreal three = measure.textWidth();
-    const QPointF at = stagePosOf(input, QPointF(drop->txtSelected2->x() - input->x() + three + TextNode::Gutter,
-                                                input->height() / 2));
+    const QPointF at = stagePosOf(
+        input, QPointF(drop->txtSelected2->x() - input->x() + three + TextNode::Gutter, input->height() / 2));
     click(at);
     EXPECT_EQ(v->focusedField(), v->mcToNumber);
     EXPECT_TRUE(drop->isCarotShowing());

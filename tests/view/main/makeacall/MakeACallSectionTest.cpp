@@ -470,7 +470,7 @@ TEST_F(MakeACallSectionTest, KeyboardKeysShowTheirPadKeyPressed)
         bool shift;
         QString pad;
     };
-    const QList<Case> cases{
+    QList<Case> cases{
         {Qt::Key_0, {}, false, "0"},
         {Qt::Key_0, Qt::KeypadModifier, false, "0"},
         {Qt::Key_Plus, Qt::KeypadModifier, false, "0"},
@@ -488,6 +488,7 @@ TEST_F(MakeACallSectionTest, KeyboardKeysShowTheirPadKeyPressed)
         {Qt::Key_8, {}, false, "8"},
         {Qt::Key_V, {}, false, "8"},
         {Qt::Key_8, Qt::ShiftModifier, true, "*"},
+        {Qt::Key_8, Qt::KeypadModifier, true, "8"},
         {Qt::Key_Asterisk, Qt::KeypadModifier, false, "*"},
         {Qt::Key_9, Qt::KeypadModifier, false, "9"},
         {Qt::Key_Z, {}, false, "9"},
@@ -496,6 +497,15 @@ TEST_F(MakeACallSectionTest, KeyboardKeysShowTheirPadKeyPressed)
         {Qt::Key_Greater, {}, false, ""},
         {Qt::Key_Space, {}, false, ""},
     };
+    // Every digit of the main row and the keypad, and every letter by the groups of a phone's keys.
+    for (int d = 0; d <= 9; ++d) {
+        const auto k = Qt::Key(Qt::Key_0 + d);
+        cases.append({k, {}, false, QString::number(d)});
+        cases.append({k, Qt::KeypadModifier, false, QString::number(d)});
+    }
+    for (const QString group : {"2ABC", "3DEF", "4GHI", "5JKL", "6MNO", "7PQRS", "8TUV", "9WXYZ"})
+        for (const QChar letter : group.mid(1))
+            cases.append({Qt::Key(Qt::Key_A + (letter.unicode() - 'A')), {}, false, group.left(1)});
     MakeACallView *v = open();
     ASSERT_NE(v, nullptr);
     for (const Case &c : cases) {
