@@ -1,7 +1,7 @@
 // The mailbox section where a list fails or the rows shown are not the whole mailbox, on the mobile surface
 // with window-system events on the manual clock against the simulated web service: the loading globe's
-// caption after a failed list, EMPTY under a filter that hides the deleted rows, and an EXPUNGE answered
-// after the account changed.
+// caption after a failed list, the cover of every filter without rows, EMPTY under a filter that hides the
+// deleted rows, and answers that arrive after the account changed.
 #include "view/main/SurfaceTestSupport.h"
 
 #include "assets/style/MailboxStyle.h"
