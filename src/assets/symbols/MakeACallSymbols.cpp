@@ -314,7 +314,6 @@ DisplayNode *makeBackspace()
 
 DisplayNode *makeArrow(const QString &name, bool pointsLeft)
 {
-    const MakeACallStyle &st = makeACallStyle();
     auto *arrow = new DisplayNode(name);
     arrow->setMouseEnabled(false);
     auto *inside = new DisplayNode(QStringLiteral("mcInside"), arrow);

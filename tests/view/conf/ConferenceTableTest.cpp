@@ -638,8 +638,9 @@ TEST_F(ConferenceTableTest, SteamRisesAfterARandomPauseInTenths)
     };
     for (qint64 pause : pauses) {
         SCOPED_TRACE(pause);
-        if (pause > 0)
+        if (pause > 0) {
             EXPECT_EQ(cp->mcSmoke->alpha(), 0);
+        }
         const qint64 waited = advanceUntil(started);
         EXPECT_GE(waited, pause);
         EXPECT_LE(waited, pause + 2 * kFrameMs);
