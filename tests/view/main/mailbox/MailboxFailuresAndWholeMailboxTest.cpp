@@ -2,7 +2,7 @@
 // with window-system events on the manual clock against the simulated web service: the loading globe's
 // caption after a failed list, the cover of every filter without rows, EMPTY under a filter that hides the
 // deleted rows, and answers that arrive after the account changed.
-#include "view/main/SurfaceTestSupport.h"
+#include "view/main/mailbox/MailboxSectionFixture.h"
 
 #include "assets/style/MailboxStyle.h"
 #include "assets/style/MobileWindowStyle.h"
@@ -37,7 +37,7 @@ Item message(const QString &id, const QString &kind, const QString &date, const 
             {"deleted", deleted}, {"msgsource", "555" + id}, {"called_dnis", BOX}, {"msgsize", "00%3A42"}};
 }
 
-class MailboxFailuresAndWholeMailboxTest : public SurfaceFixture {
+class MailboxFailuresAndWholeMailboxTest : public MailboxSectionFixture {
 protected:
     void SetUp() override
     {
@@ -88,40 +88,7 @@ protected:
         SurfaceFixture::TearDown();
     }
 
-    void clickTab(const QString &name)
-    {
-        MainContentTabView *t = surface->contentFrame()->tab(name);
-        click(t->mapToScene(t->control()->pressArea().center()));
-        advance(600);
-    }
-    void arrive()
-    {
-        ASSERT_TRUE(waitUntil([this] { return !section->isListOut(); }));
-        advance(3000);
-    }
-    int lists(const QString &dnis)
-    {
-        int n = 0;
-        for (const CtiWebRequest &r : sim.web().requests())
-            n += r.path.endsWith("mail_frontend.php") && r.value("action") == "LIST" &&
-                 r.value("dnis") == dnis;
-        return n;
-    }
-    int expunges()
-    {
-        int n = 0;
-        for (const CtiWebRequest &r : sim.web().requests())
-            n += r.path.endsWith("mail_frontend.php") && r.value("action") == "EXPUNGE";
-        return n;
-    }
-    void chooseFilter(int index)
-    {
-        click(section->filter()->localToGlobal({100, 18}));
-        advance(600);
-        ASSERT_TRUE(section->filter()->isOpen());
-        clickOn(section->filter()->rows().at(index));
-        advance(600);
-    }
+    int expunges() { return int(actions(QStringLiteral("EXPUNGE")).size()); }
     // EMPTY, then the overlay's EMPTY.
     void empty()
     {
@@ -159,8 +126,6 @@ protected:
         return globe && globe->label() ? globe->label()->text() : QStringLiteral("<no globe>");
     }
 
-    CtisimHarness sim;
-    MailboxView *section = nullptr;
     bool keptTheme = false;
     QList<QVariantMap> removed;
 };

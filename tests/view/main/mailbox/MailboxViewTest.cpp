@@ -3,7 +3,7 @@
 // service: the first load, the header's counts, the covers of an empty mailbox and of each empty filter, the
 // filter's order, the status changes and their recount, EMPTY with its overlay, failed and late lists and
 // the switch of accounts.
-#include "view/main/SurfaceTestSupport.h"
+#include "view/main/mailbox/MailboxSectionFixture.h"
 
 #include "assets/style/MailboxStyle.h"
 #include "assets/style/MobileWindowStyle.h"
@@ -62,7 +62,7 @@ QList<Item> mailbox()
             message("", "VOICEMAIL", "03/08/14+09:00:00AM", "1")};
 }
 
-class MailboxViewTest : public SurfaceFixture {
+class MailboxViewTest : public MailboxSectionFixture {
 protected:
     void SetUp() override
     {
@@ -116,40 +116,11 @@ protected:
             qobject_cast<MailboxView *>(surface->contentFrame()->sections().value(MainData::MAIN_MAILBOX));
         ASSERT_TRUE(section);
     }
-    void clickTab(const QString &name)
-    {
-        // The part of the tab left of the panel.
-        MainContentTabView *t = surface->contentFrame()->tab(name);
-        click(t->mapToScene(t->control()->pressArea().center()));
-        advance(600);
-    }
     // Opens the section by its tab and waits for the list to arrive and show.
     void open()
     {
         clickTab(MainData::MAIN_MAILBOX);
         arrive();
-    }
-    // The list's answer in on the event loop, then the indicator's finish and the fades on the clock.
-    void arrive()
-    {
-        ASSERT_TRUE(waitUntil([this] { return !section->isListOut(); }));
-        advance(3000);
-    }
-    int lists(const QString &dnis)
-    {
-        int n = 0;
-        for (const CtiWebRequest &r : sim.web().requests())
-            n += r.path.endsWith("mail_frontend.php") && r.value("action") == "LIST" &&
-                 r.value("dnis") == dnis;
-        return n;
-    }
-    QList<CtiWebRequest> actions(const QString &action)
-    {
-        QList<CtiWebRequest> out;
-        for (const CtiWebRequest &r : sim.web().requests())
-            if (r.path.endsWith("mail_frontend.php") && r.value("action") == action)
-                out << r;
-        return out;
     }
     int count(const QString &type) const { return int(events.count(type)); }
     QVariantMap last(const QString &type) const
@@ -211,15 +182,6 @@ protected:
         clickOn(b);
         advance(0);
     }
-    void chooseFilter(int index)
-    {
-        MailboxDropView *f = section->filter();
-        click(f->localToGlobal({100, 18}));
-        advance(600);
-        ASSERT_TRUE(f->isOpen());
-        clickOn(f->rows().at(index));
-        advance(600);
-    }
     // Waits for the status-change answer on the event loop.
     bool answered(int recounts)
     {
@@ -227,8 +189,6 @@ protected:
     }
     QString coverText() const { return section->txtCoverDesc ? section->txtCoverDesc->text() : QString(); }
 
-    CtisimHarness sim;
-    MailboxView *section = nullptr;
     QStringList events;
     QList<QVariantMap> details;
 };
