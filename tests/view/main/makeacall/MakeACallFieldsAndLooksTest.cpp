@@ -17,10 +17,10 @@
 #include "platform/display/InputTextNode.h"
 #include "platform/display/TextNode.h"
 #include "platform/display/TintFilter.h"
-#include "support/DisplayFixture.h"
 #include "view/main/makeacall/MakeACallDialButView.h"
 #include "view/main/makeacall/MakeACallDropView.h"
 #include "view/main/makeacall/MakeACallNumberView.h"
+#include "view/main/makeacall/MakeACallAloneFixture.h"
 #include "view/main/makeacall/MakeACallView.h"
 #include "view/widget/ControlBinding.h"
 #include "view/widget/ItemClasses.h"
@@ -32,52 +32,23 @@
 
 namespace {
 
-class MakeACallFieldsAndLooksTest : public DisplayFixture {
+class MakeACallFieldsAndLooksTest : public MakeACallAloneFixture {
 protected:
     // A tween starts at the clock's next turn: its end values stand a moment after its duration.
     static constexpr qint64 SETTLE = 20;
-    QSize stageSize() const override { return {1024, 768}; }
     virtual bool mobile() const { return false; }
 
     void SetUp() override
     {
         DisplayFixture::SetUp();
-        ItemClasses::registerAll();
-        MainData::MOBILE = mobile();
-        SaveData::BaseData data;
-        data.accounts << std::make_shared<QVariantMap>(QVariantMap{{"nickname", "Office"},
-                                                                   {"username", "1001"},
-                                                                   {"password", "pw"},
-                                                                   {"ringtone", "DEFAULT"},
-                                                                   {"isSelected", "true"}});
-        store = std::make_unique<SaveData>(data);
-        store->getAccountFromUsername("1001")->setLoggedIn(true);
         MainDispatcher::addEventListener(CTIEvent::MAKE_A_CALL,
                                          [this](const BasicEvent &e) { requests.append(e.details()); });
-
-        v = MakeACallView::create();
-        ASSERT_NE(v, nullptr);
-        root()->addChild(v);
-        v->setPos(190, 148);
-        v->initialize({806, 592, store.get(), {}});
-        v->setCurWidth(806);
-        v->setCurHeight(592);
-        v->intro();
+        openSection(mobile(), QStringLiteral("Office"));
         advance(SETTLE);
-    }
-    void TearDown() override
-    {
-        if (v)
-            v->clear();
-        delete v;
-        store.reset();
-        DisplayFixture::TearDown();
     }
     QLineEdit *edit(MakeACallNumberView *field) { return field->drop()->input()->lineEdit(); }
     static qreal contrastOf(const ColorMatrixFilter *f) { return f ? f->contrast() : 1; }
 
-    std::unique_ptr<SaveData> store;
-    MakeACallView *v = nullptr;
     QList<QVariantMap> requests;
 };
 

@@ -7,10 +7,10 @@
 #include "data/MainData.h"
 #include "data/SaveData.h"
 #include "platform/display/TextNode.h"
-#include "support/DisplayFixture.h"
 #include "view/main/makeacall/MakeACallDialButView.h"
 #include "view/main/makeacall/MakeACallDropView.h"
 #include "view/main/makeacall/MakeACallNumberView.h"
+#include "view/main/makeacall/MakeACallAloneFixture.h"
 #include "view/main/makeacall/MakeACallView.h"
 #include "view/widget/DropDownItemView.h"
 #include "view/widget/ItemClasses.h"
@@ -19,43 +19,16 @@
 
 namespace {
 
-class MakeACallNumberScrollTest : public DisplayFixture {
+class MakeACallNumberScrollTest : public MakeACallAloneFixture {
 protected:
-    QSize stageSize() const override { return {1024, 768}; }
-
     void SetUp() override
     {
         DisplayFixture::SetUp();
-        ItemClasses::registerAll();
-        MainData::MOBILE = true;
         SaveData::BaseData data;
-        data.accounts << std::make_shared<QVariantMap>(QVariantMap{{"nickname", "<b>Office</b>"},
-                                                                   {"username", "1001"},
-                                                                   {"password", "pw"},
-                                                                   {"ringtone", "DEFAULT"},
-                                                                   {"isSelected", "true"}});
         data.macToLog = QStringList{"5551111", "<i>5552222</i>"};
-        store = std::make_unique<SaveData>(data);
-        store->getAccountFromUsername("1001")->setLoggedIn(true);
-
-        v = MakeACallView::create();
-        ASSERT_NE(v, nullptr);
-        root()->addChild(v);
-        v->setPos(190, 148);
-        v->initialize({806, 592, store.get(), {}});
-        v->setCurWidth(806);
-        v->setCurHeight(592);
-        v->intro();
+        openSection(true, QStringLiteral("<b>Office</b>"), data);
         advance(1000);
         ASSERT_EQ(v->focusedField(), v->mcToNumber);
-    }
-    void TearDown() override
-    {
-        if (v)
-            v->clear();
-        delete v;
-        store.reset();
-        DisplayFixture::TearDown();
     }
     // A pad key pressed and let go beside the pad.
     void tap(const QString &k)
@@ -73,8 +46,6 @@ protected:
         return text.isEmpty() ? 0 : measure.textWidth();
     }
 
-    std::unique_ptr<SaveData> store;
-    MakeACallView *v = nullptr;
 };
 
 // Typed at the end, every length shows its end: a number no wider than the window stays at its base (also
