@@ -7,10 +7,10 @@
 #include "data/MainData.h"
 #include "data/SaveData.h"
 #include "platform/display/TextNode.h"
+#include "view/main/makeacall/MakeACallAloneFixture.h"
 #include "view/main/makeacall/MakeACallDialButView.h"
 #include "view/main/makeacall/MakeACallDropView.h"
 #include "view/main/makeacall/MakeACallNumberView.h"
-#include "view/main/makeacall/MakeACallAloneFixture.h"
 #include "view/main/makeacall/MakeACallView.h"
 #include "view/widget/DropDownItemView.h"
 #include "view/widget/ItemClasses.h"
@@ -45,7 +45,6 @@ protected:
         measure.setText(text);
         return text.isEmpty() ? 0 : measure.textWidth();
     }
-
 };
 
 // Typed at the end, every length shows its end: a number no wider than the window stays at its base (also
