@@ -235,15 +235,15 @@ QImage drawPerson(Role role, View view)
     return img;
 }
 
-struct PictureSpec {
+struct PictureEntry {
     const char *name;
     Role role;
     View view;
 };
 
-const std::array<PictureSpec, 10> &pictureSpecs()
+const std::array<PictureEntry, 10> &pictureEntries()
 {
-    static const std::array<PictureSpec, 10> specs{{
+    static const std::array<PictureEntry, 10> entries{{
         {"PERSON_MOD_FRONT_MID", Role::Moderator, View::BackMid},
         {"PERSON_MOD_FRONT_RIGHT", Role::Moderator, View::BackTurned},
         {"PERSON_MOD_BACK_MID", Role::Moderator, View::FaceMid},
@@ -255,7 +255,7 @@ const std::array<PictureSpec, 10> &pictureSpecs()
         {"PERSON_LIS_FRONT_RIGHT", Role::Listener, View::BackTurned},
         {"PERSON_LIS_BACK_LEFT", Role::Listener, View::FaceTurned},
     }};
-    return specs;
+    return entries;
 }
 
 // --- the table
@@ -579,8 +579,8 @@ DisplayNode *makeRoom()
 QStringList ConferenceTableSymbols::personBitmaps()
 {
     QStringList names;
-    for (const PictureSpec &spec : pictureSpecs())
-        names.append(QString::fromLatin1(spec.name));
+    for (const PictureEntry &entry : pictureEntries())
+        names.append(QString::fromLatin1(entry.name));
     return names;
 }
 
@@ -589,9 +589,9 @@ QImage ConferenceTableSymbols::bitmap(const QString &name)
     static QHash<QString, QImage> drawn;
     if (auto it = drawn.constFind(name); it != drawn.constEnd())
         return *it;
-    for (const PictureSpec &spec : pictureSpecs())
-        if (name == QLatin1String(spec.name)) {
-            const QImage img = drawPerson(spec.role, spec.view);
+    for (const PictureEntry &entry : pictureEntries())
+        if (name == QLatin1String(entry.name)) {
+            const QImage img = drawPerson(entry.role, entry.view);
             drawn.insert(name, img);
             return img;
         }

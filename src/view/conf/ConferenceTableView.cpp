@@ -11,15 +11,15 @@
 #include <array>
 
 namespace {
-struct SeatSpec {
+struct SeatEntry {
     const QString &side;
     const QString &direction;
 };
 
 // Seat 0 is the moderators'; 1 to 9 carry the cups of the same number.
-const std::array<SeatSpec, 10> &seatSpecs()
+const std::array<SeatEntry, 10> &seatTable()
 {
-    static const std::array<SeatSpec, 10> specs{{
+    static const std::array<SeatEntry, 10> seats{{
         {PeopleData::SIDE_BACK, PeopleData::DIR_MID},
         {PeopleData::SIDE_BACK, PeopleData::DIR_LEFT},
         {PeopleData::SIDE_FRONT, PeopleData::DIR_RIGHT},
@@ -31,7 +31,7 @@ const std::array<SeatSpec, 10> &seatSpecs()
         {PeopleData::SIDE_BACK, PeopleData::DIR_RIGHT},
         {PeopleData::SIDE_FRONT, PeopleData::DIR_MID},
     }};
-    return specs;
+    return seats;
 }
 } // namespace
 
@@ -99,7 +99,7 @@ void ConferenceTableView::buildSeats()
 {
     qDeleteAll(_seats);
     _seats.clear();
-    for (int i = 0; i < int(seatSpecs().size()); ++i) {
+    for (int i = 0; i < int(seatTable().size()); ++i) {
         QPointF point;
         if (DisplayNode *marker = part(QStringLiteral("mc%1").arg(i))) {
             marker->setVisible(false);
@@ -113,7 +113,7 @@ void ConferenceTableView::buildSeats()
             if (cup && _random)
                 cup->setRandomSource(_random);
         }
-        _seats.append(new PeopleData(point, seatSpecs()[i].side, seatSpecs()[i].direction, cup));
+        _seats.append(new PeopleData(point, seatTable()[i].side, seatTable()[i].direction, cup));
     }
 }
 
@@ -124,7 +124,7 @@ QImage ConferenceTableView::picture(const QString &key) const
 
 void ConferenceTableView::addItem(const ConferenceGroupItemDataPtr &member)
 {
-    if (!member || _seats.size() < int(seatSpecs().size()))
+    if (!member || _seats.size() < int(seatTable().size()))
         return;
     PeopleData *seat = nullptr;
     if (member->type == ConferenceGroupItemData::TYPE_MODERATOR) {

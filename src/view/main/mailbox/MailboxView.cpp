@@ -222,14 +222,14 @@ void MailboxView::initialize(const SectionInitData &initData)
 
 void MailboxView::buildButtons()
 {
-    struct Spec {
+    struct ButtonEntry {
         QString label;
         QString icon;
         QString colour;
         std::function<void()> action;
     };
     const QString green = QStringLiteral("green"), red = QStringLiteral("red");
-    const QList<Spec> specs{
+    const QList<ButtonEntry> buttons{
         {{}, QStringLiteral("refresh"), green, [this] { reloadMailbox(); }},
         {QStringLiteral("OPEN"), {}, green, [this] { openSelected(); }},
         {QStringLiteral("FORWARD"), {}, green, [this] { forwardSelected(); }},
@@ -244,10 +244,10 @@ void MailboxView::buildButtons()
          green,
          [this] { changeSelected(MailboxMessageData::ACTION_UNDELETE); }},
     };
-    for (const Spec &spec : specs) {
+    for (const ButtonEntry &entry : buttons) {
         GenButView *b = GenButView::create();
         _container->addChild(b);
-        b->initialize(spec.label, spec.action, spec.icon, spec.colour);
+        b->initialize(entry.label, entry.action, entry.icon, entry.colour);
         b->buttonEnable();
         _bottomButtons << b;
     }
