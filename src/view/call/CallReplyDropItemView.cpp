@@ -4,6 +4,7 @@
 #include "data/MainData.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/TextNode.h"
+#include "view/widget/RowHighlight.h"
 #include "view/widget/SymbolView.h"
 
 CallReplyDropItemView::CallReplyDropItemView(DisplayNode *parent) : ControlView({}, parent)
@@ -65,24 +66,5 @@ void CallReplyDropItemView::highlightChanged(bool on)
     const bool animate = MainData::ANIMATE;
     const qint64 tintMs = animate ? st.hoverInMs : 0;
     const qint64 barMs = !animate ? 0 : on ? st.hoverInMs : st.hoverOutMs;
-    if (mcBG)
-        Tween::to(mcBG, barMs, {{"alpha", on ? 1.0 : _numOffAlpha}}, {.ease = st.hoverEase});
-    if (!txtLabel)
-        return;
-    if (on) {
-        if (!_tint) {
-            _tint = new TintFilter(QColor::fromRgb(st.hoverTint), 0);
-            txtLabel->addFilter(_tint);
-        }
-        Tween::to(_tint, tintMs, {{"amount", 1}}, {.ease = st.hoverEase});
-    } else if (_tint) {
-        // Gone at rest, so an idle row costs no filter pass.
-        QPointer<CallReplyDropItemView> self(this);
-        QPointer<TintFilter> tint(_tint);
-        Tween::to(_tint, tintMs, {{"amount", 0}},
-                  {.ease = st.hoverEase, .onComplete = [self, tint] {
-                       if (self && tint && !self->isHighlighted() && self->txtLabel)
-                           self->txtLabel->removeFilter(tint);
-                   }});
-    }
+    highlightRow(this, mcBG, txtLabel, _tint, _numOffAlpha, on, {st.hoverTint, barMs, tintMs, st.hoverEase});
 }

@@ -5,6 +5,7 @@
 #include "platform/anim/Tween.h"
 #include "platform/display/TextNode.h"
 #include "platform/display/TintFilter.h"
+#include "view/widget/RowHighlight.h"
 #include "view/widget/SymbolView.h"
 
 #include <QFontMetricsF>
@@ -69,24 +70,5 @@ void DropDownItemView::highlightChanged(bool on)
 {
     const DropDownStyle &st = dropDownStyle();
     const qint64 ms = MainData::ANIMATE ? st.hoverMs : 0;
-    if (mcBG)
-        Tween::to(mcBG, ms, {{"alpha", on ? 1.0 : _numOffAlpha}}, {.ease = st.hoverEase});
-    if (!txtLabel)
-        return;
-    if (on) {
-        if (!_tint) {
-            _tint = new TintFilter(QColor::fromRgb(st.hoverTint), 0);
-            txtLabel->addFilter(_tint);
-        }
-        Tween::to(_tint, ms, {{"amount", 1}}, {.ease = st.hoverEase});
-    } else if (_tint) {
-        // Gone at rest, so an idle row costs no filter pass.
-        QPointer<DropDownItemView> self(this);
-        QPointer<TintFilter> tint(_tint);
-        Tween::to(_tint, ms, {{"amount", 0}},
-                  {.ease = st.hoverEase, .onComplete = [self, tint] {
-                       if (self && tint && !self->isHighlighted() && self->txtLabel)
-                           self->txtLabel->removeFilter(tint);
-                   }});
-    }
+    highlightRow(this, mcBG, txtLabel, _tint, _numOffAlpha, on, {st.hoverTint, ms, ms, st.hoverEase});
 }
